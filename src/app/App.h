@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+#include "Cues.h"
+#include "Layout.h"
+#include "PopIns.h"
+#include "ProgressStore.h"
+#include "SelectionScreens.h"
+#include "Shell.h"
+#include "Stage.h"
+#include "Timeline.h"
+#include "TitleScreen.h"
+
+class Clock;
+class Sound;
+class Storage;
+
+// The edges of the platform the app runs on: the only things tests replace.
+struct Platform {
+    Clock& clock;
+    Sound& sound;
+    const Storage& storage;
+    QString assetDirectory;  // holds layouts/ and sounds/
+};
+
+// The whole app: every screen built from its layout and hung on the app timeline.
+class App {
+public:
+    // Loads every layout; throws LayoutError naming the file and element at fault.
+    explicit App(const Platform& platform);
+
+    // Enters the timeline's first frame; the intro plays from there.
+    void start() { timeline_.start(); }
+
+    Stage& stage() { return stage_; }
+    Timeline& timeline() { return timeline_; }
+    const ProgressStore& progress() const { return progress_; }
+    const SelectionScreens& selection() const { return selection_; }
+    // The layout shown on a screen label, or the intro for an empty label.
+    const Layout& layoutOf(const QString& label) const;
+
+    static QString layoutPath(const QString& assetDirectory, const QString& name);
+
+private:
+    void buildTimeline();
+
+    Timeline timeline_;
+    Stage stage_;
+    Cues cues_;
+    PopIns popIns_;
+    Shell shell_;
+    Layout intro_;
+    Layout awal_;
+    Layout pilih1_;
+    Layout pilih2_;
+    Layout loading1_;
+    Layout loading2_;
+    ProgressStore progress_;
+    TitleScreen title_;
+    SelectionScreens selection_;
+};

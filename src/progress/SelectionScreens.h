@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+
+class Button;
+class Clip;
+class Layout;
+class ProgressStore;
+struct Shell;
+
+// The two picture-selection screens: pictures 1 to 6 on "pilih1", 7 to 12 on "pilih2", which
+// stays padlocked until pictures 1 to 6 are all completed.
+class SelectionScreens {
+public:
+    SelectionScreens(const Shell& shell, const ProgressStore& progress, const Layout& pilih1,
+                     const Layout& pilih2);
+
+    void enterPilih1();
+    void enterPilih2();
+
+    int totbintang1() const { return totbintang1_; }
+
+private:
+    static constexpr int kPerScreen = 6;
+
+    // Picture buttons of one screen, first picture first.
+    struct Screen {
+        int firstPicture;
+        std::array<Clip*, kPerScreen> btnkepc;
+        Clip* btnKembaliawal;
+    };
+
+    void showCompletedMarks(const Screen& screen) const;
+    void attachPictureHandlers(const Screen& screen);
+    void kebtnkepc(int picture);
+    void kekembaliawal();
+
+    const Shell& shell_;
+    const ProgressStore& progress_;
+    Screen screen1_;
+    Screen screen2_;
+    Button& btnnextp1_;
+    Button& btnkembalip2_;
+    std::array<Clip*, kPerScreen> gembok_{};
+    int totbintang1_ = 0;
+};

@@ -1,0 +1,23 @@
+#include "Button.h"
+
+void Button::setLooks(DisplayObject* up, DisplayObject* down) {
+    up_ = up;
+    down_ = down;
+    changed();
+}
+
+void Button::setPressed(bool pressed) {
+    if (pressed == pressed_) return;
+    pressed_ = pressed;
+    changed();
+}
+
+std::vector<DisplayObject*> Button::drawnChildren() const {
+    std::vector<DisplayObject*> drawn;
+    for (const auto& child : children()) {
+        if (child.get() == up_ && pressed_) continue;
+        if (child.get() == down_ && !pressed_) continue;
+        drawn.push_back(child.get());
+    }
+    return drawn;
+}

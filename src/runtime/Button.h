@@ -1,0 +1,20 @@
+#pragma once
+
+#include "DisplayObject.h"
+
+// A plain button: its up look, and its down look while a press rests on it.
+class Button : public DisplayObject {
+public:
+    explicit Button(QString name) : DisplayObject(Kind::Button, std::move(name)) {}
+
+    void setLooks(DisplayObject* up, DisplayObject* down);
+    bool isPressed() const { return pressed_; }
+    void setPressed(bool pressed);
+
+    std::vector<DisplayObject*> drawnChildren() const override;
+
+private:
+    DisplayObject* up_ = nullptr;
+    DisplayObject* down_ = nullptr;
+    bool pressed_ = false;
+};

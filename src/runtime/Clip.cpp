@@ -1,0 +1,39 @@
+#include "Clip.h"
+
+void Clip::addFrame(std::unique_ptr<DisplayObject> frame) {
+    frames_.push_back(&addChild(std::move(frame)));
+}
+
+void Clip::gotoAndStop(int frame) {
+    playing_ = false;
+    showFrame(frame);
+}
+
+void Clip::gotoAndPlay(int frame) {
+    playing_ = true;
+    showFrame(frame);
+}
+
+void Clip::advance() {
+    if (playing_ && totalFrames() > 1) showFrame(current_ % totalFrames() + 1);
+}
+
+void Clip::showFrame(int frame) {
+    frame = std::clamp(frame, 1, totalFrames());
+    if (frame == current_) return;
+    // A long animation would otherwise keep every frame it ever showed rasterised.
+    if (!frames_.empty()) frames_[current_ - 1]->releaseCaches();
+    current_ = frame;
+    changed();
+}
+
+std::vector<DisplayObject*> Clip::drawnChildren() const {
+    std::vector<DisplayObject*> drawn;
+    drawn.reserve(children().size());
+    const DisplayObject* shownFrame = frames_.empty() ? nullptr : frames_[current_ - 1];
+    for (const auto& child : children()) {
+        const bool isFrame = std::find(frames_.begin(), frames_.end(), child.get()) != frames_.end();
+        if (!isFrame || child.get() == shownFrame) drawn.push_back(child.get());
+    }
+    return drawn;
+}

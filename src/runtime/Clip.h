@@ -1,0 +1,33 @@
+#pragma once
+
+#include "DisplayObject.h"
+
+// A display object with numbered frames, frame 1 first. Children marked as frames are drawn
+// one at a time; all other children are drawn on every frame.
+class Clip : public DisplayObject {
+public:
+    explicit Clip(QString name) : DisplayObject(Kind::Clip, std::move(name)) {}
+
+    // Adds a frame group after the existing ones (the layout loader's job).
+    void addFrame(std::unique_ptr<DisplayObject> frame);
+
+    int currentFrame() const { return current_; }
+    int totalFrames() const { return std::max(1, int(frames_.size())); }
+    bool isPlaying() const { return playing_; }
+
+    void gotoAndStop(int frame);
+    void gotoAndPlay(int frame);
+    void stop() { playing_ = false; }
+    void play() { playing_ = true; }
+    // One frame tick: a playing clip moves on one frame, looping after its last.
+    void advance();
+
+    std::vector<DisplayObject*> drawnChildren() const override;
+
+private:
+    void showFrame(int frame);
+
+    std::vector<DisplayObject*> frames_;
+    int current_ = 1;
+    bool playing_ = false;
+};

@@ -1,0 +1,143 @@
+#include "DisplayObject.h"
+
+#include <QPainter>
+
+#include "RenderContext.h"
+
+DisplayObject::DisplayObject(Kind kind, QString name) : kind_(kind), name_(std::move(name)) {}
+
+DisplayObject::~DisplayObject() = default;
+
+DisplayObject& DisplayObject::addChild(std::unique_ptr<DisplayObject> child) {
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+    changed();
+    return *children_.back();
+}
+
+static DisplayObject* findNamed(const DisplayObject& from, const QString& name) {
+    for (const auto& child : from.children()) {
+        if (child->name() == name) return child.get();
+        if (auto* found = findNamed(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+DisplayObject* DisplayObject::find(const QString& path) const {
+    const DisplayObject* at = this;
+    for (const QString& step : path.split('/')) {
+        at = findNamed(*at, step);
+        if (!at) return nullptr;
+    }
+    return const_cast<DisplayObject*>(at);
+}
+
+QString DisplayObject::path() const {
+    QStringList names;
+    for (const DisplayObject* at = this; at; at = at->parent_)
+        if (!at->name_.isEmpty()) names.prepend(at->name_);
+    return names.join('/');
+}
+
+void DisplayObject::setPosition(QPointF p) {
+    if (p == position_) return;
+    position_ = p;
+    changed();
+}
+
+void DisplayObject::setScaleX(double s) {
+    if (s == scaleX_) return;
+    scaleX_ = s;
+    changed();
+}
+
+void DisplayObject::setScaleY(double s) {
+    if (s == scaleY_) return;
+    scaleY_ = s;
+    changed();
+}
+
+void DisplayObject::setVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    changed();
+}
+
+void DisplayObject::setTint(std::optional<QColor> color) {
+    if (color == tint_) return;
+    tint_ = color;
+    changed();
+}
+
+QTransform DisplayObject::localTransform() const {
+    return QTransform(scaleX_, 0, 0, scaleY_, position_.x(), position_.y());
+}
+
+QTransform DisplayObject::globalTransform() const {
+    QTransform t = localTransform();
+    for (const DisplayObject* at = parent_; at; at = at->parent_) t *= at->localTransform();
+    return t;
+}
+
+QPointF DisplayObject::globalToLocal(QPointF global) const {
+    bool invertible = false;
+    const QTransform inverse = globalTransform().inverted(&invertible);
+    return invertible ? inverse.map(global) : QPointF(qQNaN(), qQNaN());
+}
+
+bool DisplayObject::shownOnScreen() const {
+    for (const DisplayObject* at = this; at; at = at->parent_)
+        if (!at->visible_) return false;
+    return true;
+}
+
+QRectF DisplayObject::contentBounds() const {
+    QRectF bounds;
+    for (DisplayObject* child : drawnChildren()) {
+        const QRectF childBounds = child->localTransform().mapRect(child->contentBounds());
+        if (!childBounds.isEmpty()) bounds = bounds.isNull() ? childBounds : bounds | childBounds;
+    }
+    return bounds;
+}
+
+void DisplayObject::addTapHandler(const QString& key, TapHandler handler) {
+    if (hasTapHandler(key)) return;
+    handlers_.emplace_back(key, std::move(handler));
+}
+
+void DisplayObject::removeTapHandler(const QString& key) {
+    std::erase_if(handlers_, [&](const auto& h) { return h.first == key; });
+}
+
+bool DisplayObject::hasTapHandler(const QString& key) const {
+    return std::any_of(handlers_.begin(), handlers_.end(),
+                       [&](const auto& h) { return h.first == key; });
+}
+
+void DisplayObject::tap(const TapEvent& event) {
+    // A handler may attach or detach handlers of this very object; run the list as it
+    // stood when the tap arrived.
+    const auto handlers = handlers_;
+    for (const auto& [key, handler] : handlers) handler(event);
+}
+
+std::vector<DisplayObject*> DisplayObject::drawnChildren() const {
+    std::vector<DisplayObject*> drawn;
+    drawn.reserve(children_.size());
+    for (const auto& child : children_) drawn.push_back(child.get());
+    return drawn;
+}
+
+void DisplayObject::draw(QPainter& painter, RenderContext& context) const {
+    for (DisplayObject* child : drawnChildren()) context.drawChild(painter, *child);
+}
+
+void DisplayObject::releaseCaches() {
+    for (const auto& child : children_) child->releaseCaches();
+}
+
+void DisplayObject::changed() {
+    DisplayObject* root = this;
+    while (root->parent_) root = root->parent_;
+    ++root->revision_;
+}

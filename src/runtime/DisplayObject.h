@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QTransform>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPainter;
+class RenderContext;
+
+// What a tap handler receives: the point in the tapped object's own coordinates.
+struct TapEvent {
+    QPointF local;
+};
+using TapHandler = std::function<void(const TapEvent&)>;
+
+// A node of the display tree. Every change that alters what is drawn bumps the revision
+// of the tree's root, so the stage can skip frames in which nothing changed.
+class DisplayObject {
+public:
+    enum class Kind { Group, Shape, Clip, Button, TextField };
+
+    DisplayObject(Kind kind, QString name);
+    virtual ~DisplayObject();
+    DisplayObject(const DisplayObject&) = delete;
+    DisplayObject& operator=(const DisplayObject&) = delete;
+
+    Kind kind() const { return kind_; }
+    const QString& name() const { return name_; }
+    DisplayObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<DisplayObject>>& children() const { return children_; }
+    DisplayObject& addChild(std::unique_ptr<DisplayObject> child);
+
+    // Depth-first, document order; "a/b" walks named steps. Unnamed groups are transparent.
+    DisplayObject* find(const QString& path) const;
+    // The chain of instance names from the tree's root, joined by '/'.
+    QString path() const;
+
+    QPointF position() const { return position_; }
+    void setPosition(QPointF p);
+    double scaleX() const { return scaleX_; }
+    double scaleY() const { return scaleY_; }
+    void setScaleX(double s);
+    void setScaleY(double s);
+    bool visible() const { return visible_; }
+    void setVisible(bool v);
+    std::optional<QColor> tint() const { return tint_; }
+    void setTint(std::optional<QColor> color);
+
+    // Own coordinates -> parent coordinates.
+    QTransform localTransform() const;
+    // Own coordinates -> coordinates of the tree's root.
+    QTransform globalTransform() const;
+    QPointF globalToLocal(QPointF global) const;
+    // Visible and every ancestor visible.
+    bool shownOnScreen() const;
+
+    // Bounds of what is drawn, in own coordinates (current frames only).
+    virtual QRectF contentBounds() const;
+    // Displayed size in parent coordinates.
+    double width() const { return contentBounds().width() * scaleX_; }
+    double height() const { return contentBounds().height() * scaleY_; }
+
+    bool isTappable() const { return visible_ && !name_.isEmpty() && (kind_ == Kind::Clip || kind_ == Kind::Button); }
+    // Attaching a key that is already attached has no effect; handlers run in attach order.
+    void addTapHandler(const QString& key, TapHandler handler);
+    void removeTapHandler(const QString& key);
+    bool hasTapHandler(const QString& key) const;
+    int tapHandlerCount() const { return int(handlers_.size()); }
+    void tap(const TapEvent& event);
+
+    // Children drawn now, bottom first (a clip draws only its current frame).
+    virtual std::vector<DisplayObject*> drawnChildren() const;
+    virtual void draw(QPainter& painter, RenderContext& context) const;
+    // Drops rasterised art of this subtree; it is made again when next drawn.
+    virtual void releaseCaches();
+
+    quint64 revision() const { return revision_; }
+
+protected:
+    void changed();
+
+private:
+    Kind kind_;
+    QString name_;
+    DisplayObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<DisplayObject>> children_;
+    QPointF position_;
+    double scaleX_ = 1.0;
+    double scaleY_ = 1.0;
+    bool visible_ = true;
+    std::optional<QColor> tint_;
+    std::vector<std::pair<QString, TapHandler>> handlers_;
+    quint64 revision_ = 0;
+};

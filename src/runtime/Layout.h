@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+#include "Button.h"
+#include "Clip.h"
+#include "TextField.h"
+
+// A layout that cannot be used: names the file and the element at fault.
+class LayoutError : public std::runtime_error {
+public:
+    LayoutError(const QString& file, const QString& element, const QString& problem);
+};
+
+// One SVG file loaded into a display tree. Element ids are instance names; every object the
+// program needs is looked up here, when the program builds itself, so a missing or mistyped
+// id stops the start with a clear message instead of failing later.
+class Layout {
+public:
+    // Throws LayoutError.
+    static Layout load(const QString& filePath);
+
+    const QString& file() const { return file_; }
+    Clip& root() const { return *root_; }
+
+    // The object at `path` ("sw/merah1" or "btn_mulai"), of the given kind. Throws LayoutError.
+    template <class T>
+    T& get(const QString& path) const {
+        return static_cast<T&>(require(path, expectedKind<T>()));
+    }
+
+    // Takes the tree out, for placing inside another tree.
+    std::unique_ptr<Clip> release() { return std::move(root_); }
+
+private:
+    Layout(QString file, std::unique_ptr<Clip> root);
+    DisplayObject& require(const QString& path, DisplayObject::Kind kind) const;
+
+    template <class T>
+    static constexpr DisplayObject::Kind expectedKind() {
+        if constexpr (std::is_same_v<T, Clip>) return DisplayObject::Kind::Clip;
+        if constexpr (std::is_same_v<T, Button>) return DisplayObject::Kind::Button;
+        if constexpr (std::is_same_v<T, TextField>) return DisplayObject::Kind::TextField;
+    }
+
+    QString file_;
+    std::unique_ptr<Clip> root_;
+};

@@ -1,0 +1,5 @@
+#include "Log.h"
+
+#include <QDebug>
+
+void debugLog(const QString& line) { qDebug().noquote() << line; }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <optional>
+
+class DisplayObject;
+class QPainter;
+
+// State handed down while a tree is drawn: the tint in force and the scale at which vector
+// art should be rasterised so that it lands crisp on the device.
+class RenderContext {
+public:
+    explicit RenderContext(double deviceScale) : rasterScale_(deviceScale) {}
+
+    // Draws a visible child with its transform, tint and raster scale applied.
+    void drawChild(QPainter& painter, const DisplayObject& child);
+
+    std::optional<QColor> tint() const { return tint_; }
+    double rasterScale() const { return rasterScale_; }
+
+private:
+    std::optional<QColor> tint_;
+    double rasterScale_;
+};

@@ -1,0 +1,180 @@
+#include "Stage.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "Button.h"
+#include "Clip.h"
+#include "RenderContext.h"
+#include "Shape.h"
+
+namespace {
+
+const QColor kLetterbox(0x2b, 0x23, 0x3d);
+
+void forEachClip(DisplayObject& object, const std::function<void(Clip&)>& visit) {
+    for (DisplayObject* child : object.drawnChildren()) {
+        if (child->kind() == DisplayObject::Kind::Clip) visit(static_cast<Clip&>(*child));
+        forEachClip(*child, visit);
+    }
+}
+
+bool anyClip(const DisplayObject& object, const std::function<bool(const Clip&)>& test) {
+    for (DisplayObject* child : object.drawnChildren()) {
+        if (child->kind() == DisplayObject::Kind::Clip && test(static_cast<Clip&>(*child))) return true;
+        if (anyClip(*child, test)) return true;
+    }
+    return false;
+}
+
+// The innermost tappable object whose drawn art lies under the point, topmost first. Art
+// outside every tappable object never takes the tap, so it cannot block one either.
+DisplayObject* hitIn(DisplayObject& object, QPointF inParent, DisplayObject* owner) {
+    if (!object.visible()) return nullptr;
+    bool invertible = false;
+    const QTransform toLocal = object.localTransform().inverted(&invertible);
+    if (!invertible) return nullptr;
+    const QPointF local = toLocal.map(inParent);
+    if (object.isTappable()) owner = &object;
+    if (object.kind() == DisplayObject::Kind::Shape)
+        return owner && static_cast<Shape&>(object).covers(local) ? owner : nullptr;
+    const auto children = object.drawnChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (auto* hit = hitIn(**it, local, owner)) return hit;
+    return nullptr;
+}
+
+struct Fit {
+    double scale;
+    QPointF offset;
+};
+
+Fit fit(QSize output) {
+    const double scale = std::min(output.width() / double(Stage::kDesignWidth),
+                                  output.height() / double(Stage::kDesignHeight));
+    // Whole-pixel offsets keep cached art on the pixel grid.
+    return {scale, QPointF(std::floor((output.width() - Stage::kDesignWidth * scale) / 2),
+                           std::floor((output.height() - Stage::kDesignHeight * scale) / 2))};
+}
+
+}  // namespace
+
+Stage::Stage(Clock& clock, Timeline& timeline) : clock_(clock), timeline_(timeline) {}
+
+void Stage::tick() {
+    if (Clip* root = screen()) forEachClip(*root, [](Clip& clip) { clip.advance(); });
+    timeline_.tick();
+    const double now = clock_.seconds();
+    // A tween's setter may start another tween; update the ones that ran before this tick.
+    const auto running = tweens_;
+    for (const auto& tween : running) tween->update(now);
+    std::erase_if(tweens_, [](const auto& tween) { return tween->finished(); });
+}
+
+std::shared_ptr<Tween> Stage::animate(Tween::Setter setter, double from, double to, double seconds) {
+    auto tween = std::make_shared<Tween>(std::move(setter), from, to, seconds, clock_.seconds());
+    tweens_.push_back(tween);
+    return tween;
+}
+
+bool Stage::isAnimating() const {
+    if (timeline_.isPlaying()) return true;
+    if (std::any_of(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->finished(); }))
+        return true;
+    const Clip* root = screen();
+    return root && anyClip(*root, [](const Clip& clip) { return clip.isPlaying(); });
+}
+
+void Stage::render(QPainter& painter, QSize output, double pixelRatio) {
+    painter.fillRect(QRect(QPoint(0, 0), output), kLetterbox);
+    Clip* root = screen();
+    if (root != rendered_ && rendered_) const_cast<Clip*>(rendered_)->releaseCaches();
+    rendered_ = root;
+    renderedSize_ = output;
+    if (!root) return;
+    renderedRevision_ = root->revision();
+    const Fit f = fit(output);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(f.offset);
+    painter.setClipRect(QRectF(0, 0, kDesignWidth * f.scale, kDesignHeight * f.scale));
+    painter.scale(f.scale, f.scale);
+    RenderContext context(f.scale * pixelRatio);
+    // The painter of a high-density device already carries its pixel ratio.
+    context.drawChild(painter, *root);
+    painter.restore();
+}
+
+bool Stage::needsRedraw(QSize output) const {
+    const Clip* root = screen();
+    return root != rendered_ || output != renderedSize_ || (root && root->revision() != renderedRevision_);
+}
+
+QPointF Stage::toDesign(QPointF outputPoint, QSize output) {
+    const Fit f = fit(output);
+    return (outputPoint - f.offset) / f.scale;
+}
+
+QPointF Stage::toOutput(QPointF designPoint, QSize output) {
+    const Fit f = fit(output);
+    return designPoint * f.scale + f.offset;
+}
+
+void Stage::press(QPointF point) {
+    pressed_ = hitTest(point);
+    if (pressed_ && pressed_->kind() == DisplayObject::Kind::Button)
+        static_cast<Button*>(pressed_)->setPressed(true);
+}
+
+void Stage::release(QPointF point) {
+    DisplayObject* pressed = std::exchange(pressed_, nullptr);
+    if (pressed && pressed->kind() == DisplayObject::Kind::Button)
+        static_cast<Button*>(pressed)->setPressed(false);
+    if (pressed && hitTest(point) == pressed) pressed->tap({pressed->globalToLocal(point)});
+}
+
+DisplayObject* Stage::hitTest(QPointF point) const {
+    if (point.x() < 0 || point.y() < 0 || point.x() >= kDesignWidth || point.y() >= kDesignHeight)
+        return nullptr;
+    Clip* root = screen();
+    return root ? hitIn(*root, point, nullptr) : nullptr;
+}
+
+std::optional<QPointF> Stage::tapPoint(const DisplayObject& object) const {
+    const QRectF box = object.globalTransform().mapRect(object.contentBounds()) &
+                       QRectF(0, 0, kDesignWidth, kDesignHeight);
+    if (box.isEmpty()) return std::nullopt;
+    // A grid of about 4,000 points over the box, tried from the centre outwards.
+    const double step = std::max(1.0, std::sqrt(box.width() * box.height() / 4000.0));
+    std::vector<QPointF> points;
+    for (double y = box.top() + step / 2; y < box.bottom(); y += step)
+        for (double x = box.left() + step / 2; x < box.right(); x += step) points.emplace_back(x, y);
+    const QPointF centre = box.center();
+    std::sort(points.begin(), points.end(), [&](QPointF a, QPointF b) {
+        return QLineF(a, centre).length() < QLineF(b, centre).length();
+    });
+    for (QPointF p : points)
+        if (hitTest(p) == &object) return p;
+    return std::nullopt;
+}
+
+void Stage::addKeyDownListener(std::function<void(KeyEvent&)> listener) {
+    keyListeners_.push_back(std::move(listener));
+}
+
+void Stage::keyDown(KeyEvent& event) {
+    for (const auto& listener : keyListeners_) {
+        listener(event);
+        if (event.propagationStopped) break;
+    }
+    // Like a phone's back key: unless someone cancels it, it leaves the app.
+    if (event.key == Qt::Key_Back && !event.defaultPrevented) quit();
+}
+
+void Stage::quit() {
+    quit_ = true;
+    if (quitHandler_) quitHandler_();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QColor>
+#include <QSize>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Clock.h"
+#include "Timeline.h"
+#include "Tween.h"
+
+class Clip;
+class DisplayObject;
+class QPainter;
+
+// An application-level key press. Listeners may cancel the key's default action (for the
+// back key: leaving the app) and keep it from later listeners.
+struct KeyEvent {
+    int key = 0;  // a Qt::Key
+    bool defaultPrevented = false;
+    bool propagationStopped = false;
+};
+
+// What is on screen: the timeline's current scene at the 1280x720 design size, the frame
+// clock, taps, keys and the end of the app.
+class Stage {
+public:
+    static constexpr int kDesignWidth = 1280;
+    static constexpr int kDesignHeight = 720;
+    static constexpr int kTicksPerSecond = 60;
+
+    Stage(Clock& clock, Timeline& timeline);
+
+    Clock& clock() const { return clock_; }
+    Timeline& timeline() const { return timeline_; }
+    Clip* screen() const { return timeline_.currentScene(); }
+
+    // One frame tick: playing clips of the screen step on, then the timeline, then tweens.
+    void tick();
+    std::shared_ptr<Tween> animate(Tween::Setter setter, double from, double to, double seconds);
+    // Whether ticks would change anything; when not, the window may sleep.
+    bool isAnimating() const;
+
+    // Draws the screen letterboxed into `output` logical pixels; `pixelRatio` is the
+    // device's pixels per logical pixel, so art is rasterised for the real device.
+    void render(QPainter& painter, QSize output, double pixelRatio = 1.0);
+    bool needsRedraw(QSize output) const;
+    // Design coordinates of a point in `output`, for mapping window input.
+    static QPointF toDesign(QPointF outputPoint, QSize output);
+    static QPointF toOutput(QPointF designPoint, QSize output);
+
+    // Input in design coordinates, primary pointer only: a tap is a press and a release on
+    // the same innermost tappable object.
+    void press(QPointF point);
+    void release(QPointF point);
+    DisplayObject* hitTest(QPointF point) const;
+    // A point where a tap reaches `object` as things stand now, nearest its centre.
+    std::optional<QPointF> tapPoint(const DisplayObject& object) const;
+
+    void addKeyDownListener(std::function<void(KeyEvent&)> listener);
+    void keyDown(KeyEvent& event);
+
+    // Ends the app.
+    void quit();
+    bool hasQuit() const { return quit_; }
+    void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
+
+private:
+    Clock& clock_;
+    Timeline& timeline_;
+    std::vector<std::shared_ptr<Tween>> tweens_;
+    std::vector<std::function<void(KeyEvent&)>> keyListeners_;
+    DisplayObject* pressed_ = nullptr;
+    bool quit_ = false;
+    std::function<void()> quitHandler_;
+    const Clip* rendered_ = nullptr;
+    quint64 renderedRevision_ = 0;
+    QSize renderedSize_;
+};

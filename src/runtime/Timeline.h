@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <map>
+
+class Clip;
+
+// The app timeline: numbered frames from 1, text labels on single frames, and actions that
+// run whenever their frame is entered, by playback or by a move. Stretches of frames show a
+// scene; a scene whose root has frames of its own steps through them with the timeline.
+class Timeline {
+public:
+    explicit Timeline(int totalFrames) : totalFrames_(totalFrames) {}
+
+    void addLabel(const QString& label, int frame);
+    void setFrameAction(int frame, std::function<void()> action);
+    void addScene(int firstFrame, int lastFrame, Clip& root);
+
+    // Enters frame 1 and plays.
+    void start();
+    // Goes to the label's frame, stops there and runs that frame's action.
+    void move(const QString& label);
+    void stop() { playing_ = false; }
+    void play() { playing_ = true; }
+    // One frame tick: while playing, enter the next frame.
+    void tick();
+
+    int currentFrame() const { return current_; }
+    bool isPlaying() const { return playing_; }
+    int frameOf(const QString& label) const;
+    // The label on the current frame, or an empty text.
+    QString currentLabel() const;
+    const QHash<QString, int>& labels() const { return labels_; }
+    Clip* currentScene() const;
+
+private:
+    struct Scene {
+        int last;
+        Clip* root;
+    };
+    void enter(int frame);
+
+    int totalFrames_;
+    int current_ = 0;
+    bool playing_ = false;
+    QHash<QString, int> labels_;
+    std::map<int, std::function<void()>> actions_;
+    std::map<int, Scene> scenes_;
+};

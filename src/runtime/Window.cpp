@@ -1,0 +1,110 @@
+#include "Window.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTouchEvent>
+
+#include "Stage.h"
+
+namespace {
+// After a stall (a dragged window, a busy machine) the app does not rush to catch up.
+constexpr qint64 kMostTicksPerFrame = 4;
+}
+
+Window::Window(Stage& stage) : stage_(stage), backingStore_(this) {
+    setSurfaceType(QSurface::RasterSurface);
+    setTitle(QStringLiteral("Colorbook"));
+    resize(Stage::kDesignWidth, Stage::kDesignHeight);
+    setMinimumSize(QSize(320, 180));
+    clock_.start();
+}
+
+bool Window::event(QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest) {
+        frame();
+        return true;
+    }
+    return QWindow::event(event);
+}
+
+void Window::frame() {
+    const qint64 due = clock_.nsecsElapsed() * Stage::kTicksPerSecond / 1'000'000'000;
+    if (asleep_) ticksRun_ = due - 1;  // waking: exactly one tick now, none for the sleep
+    asleep_ = false;
+    if (due - ticksRun_ > kMostTicksPerFrame) ticksRun_ = due - kMostTicksPerFrame;
+    for (; ticksRun_ < due && !stage_.hasQuit(); ++ticksRun_) stage_.tick();
+    if (stage_.hasQuit()) return;
+    if (stage_.needsRedraw(size())) paint();
+    if (stage_.isAnimating())
+        requestUpdate();
+    else
+        asleep_ = true;
+}
+
+void Window::wake() {
+    if (asleep_) requestUpdate();
+}
+
+void Window::paint() {
+    if (!isExposed()) return;
+    const QRect area(QPoint(0, 0), size());
+    backingStore_.beginPaint(area);
+    {
+        QPainter painter(backingStore_.paintDevice());
+        stage_.render(painter, size(), devicePixelRatio());
+    }
+    backingStore_.endPaint();
+    backingStore_.flush(area);
+}
+
+void Window::exposeEvent(QExposeEvent*) {
+    if (!isExposed()) return;
+    paint();
+    wake();
+}
+
+void Window::resizeEvent(QResizeEvent*) {
+    backingStore_.resize(size());
+    if (isExposed()) paint();
+}
+
+QPointF Window::toDesign(QPointF windowPoint) const { return Stage::toDesign(windowPoint, size()); }
+
+void Window::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    stage_.press(toDesign(event->position()));
+    wake();
+}
+
+void Window::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    stage_.release(toDesign(event->position()));
+    wake();
+}
+
+void Window::touchEvent(QTouchEvent* event) {
+    // Only the first finger down taps; any other finger is ignored until it lifts.
+    for (const QEventPoint& point : event->points()) {
+        if (point.state() == QEventPoint::Pressed && primaryTouch_ < 0) {
+            primaryTouch_ = point.id();
+            stage_.press(toDesign(point.position()));
+        } else if (point.state() == QEventPoint::Released && point.id() == primaryTouch_) {
+            primaryTouch_ = -1;
+            stage_.release(toDesign(point.position()));
+        }
+    }
+    if (event->type() == QEvent::TouchCancel) primaryTouch_ = -1;
+    event->accept();
+    wake();
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape && event->key() != Qt::Key_Back) {
+        QWindow::keyPressEvent(event);
+        return;
+    }
+    KeyEvent key{Qt::Key_Back};
+    stage_.keyDown(key);
+    event->accept();
+    wake();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QBackingStore>
+#include <QElapsedTimer>
+#include <QWindow>
+
+class Stage;
+
+// The desktop window that shows a stage: raster drawing through a backing store, mouse and
+// the primary touch point as taps, Escape or Back as the back key, and frame ticks at the
+// stage's rate whenever something moves. When nothing moves it sleeps.
+class Window : public QWindow {
+public:
+    explicit Window(Stage& stage);
+
+protected:
+    bool event(QEvent* event) override;
+    void exposeEvent(QExposeEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void touchEvent(QTouchEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void frame();
+    void paint();
+    void wake();
+    QPointF toDesign(QPointF windowPoint) const;
+
+    Stage& stage_;
+    QBackingStore backingStore_;
+    QElapsedTimer clock_;
+    qint64 ticksRun_ = 0;
+    bool asleep_ = true;
+    int primaryTouch_ = -1;
+};

@@ -1,0 +1,12 @@
+#include "Cues.h"
+
+#include "Sound.h"
+
+QStringList cueAssets() {
+    return {QStringLiteral("s_balon"), QStringLiteral("tring"), QStringLiteral("woow"),
+            QStringLiteral("s_menang")};
+}
+
+void Cues::play(Cue cue) { sound_.play(cueAssets()[int(cue)]); }
+
+void Cues::stopAllSounds() { sound_.stopAll(); }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStringList>
+
+class Sound;
+
+// The four sound cues. Each plays its asset once, from the start, over whatever plays.
+enum class Cue { Balon, TringMagic, Salah, Menang1 };
+
+// Asset name of each cue, in the order of the enum.
+QStringList cueAssets();
+
+class Cues {
+public:
+    explicit Cues(Sound& sound) : sound_(sound) {}
+
+    void suarabalon() { play(Cue::Balon); }
+    void suaratringmagic() { play(Cue::TringMagic); }
+    void suarasalah() { play(Cue::Salah); }
+    void suaramenang1() { play(Cue::Menang1); }
+    void stopAllSounds();
+
+private:
+    void play(Cue cue);
+
+    Sound& sound_;
+};

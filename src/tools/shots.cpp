@@ -1,0 +1,160 @@
+// colorbook-shots OUTDIR: walks the real app offscreen and writes, for every screen it
+// reaches, OUTDIR/<label>.png at 1280x720 and OUTDIR/<label>.json listing every named object
+// with its box and a point where a tap reaches it, so outside tools can drive the window.
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+#include "App.h"
+#include "AppFrames.h"
+#include "Clock.h"
+#include "Sound.h"
+#include "Storage.h"
+
+namespace {
+
+class ShotClock : public Clock {
+public:
+    double seconds() const override { return now; }
+    double now = 0;
+};
+
+class SilentSound : public Sound {
+public:
+    void play(const QString&) override {}
+    void stopAll() override {}
+};
+
+class Walker {
+public:
+    Walker(App& app, ShotClock& clock, QDir out) : app_(app), clock_(clock), out_(std::move(out)) {}
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            clock_.now += 1.0 / Stage::kTicksPerSecond;
+            app_.stage().tick();
+        }
+    }
+
+    // Lets every pop-in settle, so the picture shows the screen at rest.
+    void settle() { frames(Stage::kTicksPerSecond * 3 + 1); }
+
+    bool tap(const QString& path) {
+        DisplayObject* object = app_.stage().screen()->find(path);
+        const auto point = object ? app_.stage().tapPoint(*object) : std::nullopt;
+        if (!point) return false;
+        app_.stage().press(*point);
+        app_.stage().release(*point);
+        return true;
+    }
+
+    bool shoot(const QString& label) {
+        Stage& stage = app_.stage();
+        QImage image(Stage::kDesignWidth, Stage::kDesignHeight, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&image);
+            stage.render(painter, image.size());
+        }
+        QJsonArray objects;
+        listObjects(*stage.screen(), objects);
+        const QJsonObject json{{"label", label},
+                               {"width", Stage::kDesignWidth},
+                               {"height", Stage::kDesignHeight},
+                               {"objects", objects}};
+        QFile file(out_.filePath(label + QStringLiteral(".json")));
+        const bool ok = image.save(out_.filePath(label + QStringLiteral(".png"))) &&
+                        file.open(QIODevice::WriteOnly) &&
+                        file.write(QJsonDocument(json).toJson(QJsonDocument::Indented)) > 0;
+        std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(label));
+        return ok;
+    }
+
+private:
+    void listObjects(DisplayObject& parent, QJsonArray& objects) {
+        for (const auto& child : parent.children()) {
+            if (!child->name().isEmpty()) objects.append(describe(*child));
+            listObjects(*child, objects);
+        }
+    }
+
+    QJsonObject describe(DisplayObject& object) {
+        const QRectF box = object.globalTransform().mapRect(object.contentBounds());
+        // The tap point is worked out with the object and its parents shown.
+        std::vector<std::pair<DisplayObject*, bool>> saved;
+        for (DisplayObject* at = &object; at; at = at->parent()) {
+            saved.emplace_back(at, at->visible());
+            at->setVisible(true);
+        }
+        const auto tap = app_.stage().tapPoint(object);
+        for (auto& [at, visible] : saved) at->setVisible(visible);
+        return {{"path", object.path()},
+                {"visible", object.shownOnScreen() && inShownFrame(object)},
+                {"box", QJsonArray{qRound(box.x()), qRound(box.y()), qRound(box.width()), qRound(box.height())}},
+                {"tap", tap ? QJsonValue(QJsonArray{qRound(tap->x()), qRound(tap->y())}) : QJsonValue()}};
+    }
+
+    static bool inShownFrame(const DisplayObject& object) {
+        for (const DisplayObject* at = &object; at->parent(); at = at->parent()) {
+            const auto drawn = at->parent()->drawnChildren();
+            if (std::find(drawn.begin(), drawn.end(), at) == drawn.end()) return false;
+        }
+        return true;
+    }
+
+    App& app_;
+    ShotClock& clock_;
+    QDir out_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: colorbook-shots OUTDIR\n");
+        return 2;
+    }
+    QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!out.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "colorbook-shots: cannot create %s\n", argv[1]);
+        return 1;
+    }
+    QTemporaryDir storageDir;
+    try {
+        ShotClock clock;
+        SilentSound sound;
+        const Storage storage(storageDir.path());
+        App app(Platform{clock, sound, storage, QStringLiteral(":/assets")});
+        Walker walk(app, clock, out);
+        bool ok = true;
+        app.start();
+        walk.frames(AppFrames::kIntroLast / 2);
+        ok &= walk.shoot(QStringLiteral("intro"));
+        walk.frames(AppFrames::kIntroLast - AppFrames::kIntroLast / 2);
+        walk.settle();
+        ok &= walk.shoot(QStringLiteral("awal"));
+        ok &= walk.tap(QStringLiteral("btn_mulai"));
+        walk.settle();
+        ok &= walk.shoot(QStringLiteral("pilih1"));
+        ok &= walk.tap(QStringLiteral("btnnextp_1"));
+        walk.settle();
+        ok &= walk.shoot(QStringLiteral("pilih2"));
+        for (const QString& label : {QStringLiteral("loading1"), QStringLiteral("loading2")}) {
+            app.timeline().move(label);
+            walk.frames(72);
+            ok &= walk.shoot(label);
+        }
+        return ok ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "colorbook-shots: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,132 @@
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Layout.h"
+#include "Shape.h"
+
+using Kind = DisplayObject::Kind;
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+
+private:
+    static Layout fixture() { return Layout::load(QStringLiteral(TEST_DATA_DIR "/tree.svg")); }
+
+private slots:
+    void keepsNamesNestingAndDocumentOrder() {
+        const Layout layout = fixture();
+        QStringList seen;
+        for (const auto& child : layout.root().children())
+            seen << QStringLiteral("%1:%2").arg(int(child->kind())).arg(child->name());
+        const QStringList expected = {
+            QStringLiteral("%1:").arg(int(Kind::Shape)),          // sky and sun, one shape
+            QStringLiteral("%1:ring").arg(int(Kind::Clip)),
+            QStringLiteral("%1:card").arg(int(Kind::Clip)),
+            QStringLiteral("%1:a1").arg(int(Kind::Clip)),
+            QStringLiteral("%1:").arg(int(Kind::Shape)),          // outline and number above a1
+            QStringLiteral("%1:go").arg(int(Kind::Button)),
+            QStringLiteral("%1:").arg(int(Kind::Group)),          // unnamed group of named objects
+            QStringLiteral("%1:cover").arg(int(Kind::Clip)),
+        };
+        QCOMPARE(seen, expected);
+        QCOMPARE(layout.get<TextField>(QStringLiteral("label")).parent()->kind(), Kind::Group);
+        QCOMPARE(layout.get<Clip>(QStringLiteral("card/star")).path(), QStringLiteral("card/star"));
+    }
+
+    void readsFramesLooksTextAndPlacement() {
+        const Layout layout = fixture();
+        Clip& card = layout.get<Clip>(QStringLiteral("card"));
+        QCOMPARE(card.totalFrames(), 2);
+        QCOMPARE(card.currentFrame(), 1);
+        QCOMPARE(card.position(), QPointF(600, 300));
+        QCOMPARE(card.scaleX(), 2.0);
+        QCOMPARE(card.width(), 200.0);  // the 100-unit rect, displayed at scale 2
+        Clip& star = layout.get<Clip>(QStringLiteral("star"));
+        auto drawn = [&](const DisplayObject& o) {
+            const auto d = o.parent()->drawnChildren();
+            return std::find(d.begin(), d.end(), &o) != d.end();
+        };
+        QVERIFY(!drawn(*star.parent()));
+        card.gotoAndStop(2);
+        QVERIFY(drawn(*star.parent()));
+        QVERIFY(!layout.get<Clip>(QStringLiteral("hidden_box")).visible());
+        const TextField& label = layout.get<TextField>(QStringLiteral("label"));
+        QCOMPARE(label.text(), QStringLiteral("hi"));
+        Button& go = layout.get<Button>(QStringLiteral("go"));
+        QCOMPARE(go.drawnChildren().size(), size_t(1));
+        QCOMPARE(go.width(), 120.0);
+        go.setPressed(true);
+        QCOMPARE(go.width(), 110.0);
+    }
+
+    void lookupFailuresNameFileAndId_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a missing id") << "btn_mulai" << R"x(tree.svg: id "btn_mulai": missing)x";
+        QTest::newRow("a text field asked for as a clip") << "label" << R"x(tree.svg: id "label": is a text field, expected a clip)x";
+        QTest::newRow("a missing nested id") << "card/ring" << R"x(tree.svg: id "card/ring": missing)x";
+    }
+    void lookupFailuresNameFileAndId() {
+        QFETCH(QString, path);
+        QFETCH(QString, message);
+        const Layout layout = fixture();
+        try {
+            layout.get<Clip>(path);
+            QFAIL("no error");
+        } catch (const LayoutError& error) {
+            QCOMPARE(QString::fromUtf8(error.what()), message);
+        }
+    }
+
+    void badFilesFailAtLoadNamingTheElement_data() {
+        QTest::addColumn<QByteArray>("svg");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("broken XML") << QByteArray("<svg><g id=\"x\"></svg>") << "bad.svg: line 1: ";
+        QTest::newRow("not an SVG") << QByteArray("<html/>") << "bad.svg: <html>: the root element is not <svg>";
+        QTest::newRow("a rotated named object")
+            << QByteArray("<svg><g id=\"x\" transform=\"rotate(10)\"><rect width=\"9\" height=\"9\"/></g></svg>")
+            << R"x(bad.svg: id "x": transform "rotate(10)" is not translate(x,y) [scale(s)])x";
+        QTest::newRow("an id used twice")
+            << QByteArray("<svg><rect id=\"x\" width=\"9\" height=\"9\"/><rect id=\"x\" width=\"9\" height=\"9\"/></svg>")
+            << R"x(bad.svg: id "x": the id appears more than once)x";
+        QTest::newRow("a button with one look")
+            << QByteArray("<svg><g id=\"b\"><g class=\"up\"><rect width=\"9\" height=\"9\"/></g></g></svg>")
+            << R"x(bad.svg: id "b": a button needs both an "up" and a "down" look)x";
+        QTest::newRow("a frame outside any clip")
+            << QByteArray("<svg><g><g class=\"frame\"/><rect id=\"r\" width=\"9\" height=\"9\"/></g></svg>")
+            << R"x(bad.svg: <g> on line 1: class "frame" only belongs directly inside a named clip or button)x";
+        QTest::newRow("a text field without a size")
+            << QByteArray("<svg><text id=\"t\" x=\"0\" y=\"0\">1</text></svg>")
+            << R"x(bad.svg: id "t": a text field needs a font-size in pixels)x";
+        QTest::newRow("opacity on a named object")
+            << QByteArray("<svg><g id=\"x\" opacity=\"0.5\"><rect width=\"9\" height=\"9\"/></g></svg>")
+            << R"x(bad.svg: id "x": opacity on a named object or its group is not supported; put it on the art inside)x";
+    }
+    void badFilesFailAtLoadNamingTheElement() {
+        QFETCH(QByteArray, svg);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("bad.svg")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(svg);
+        file.close();
+        try {
+            Layout::load(file.fileName());
+            QFAIL("loaded");
+        } catch (const LayoutError& error) {
+            QVERIFY2(QString::fromUtf8(error.what()).startsWith(message), error.what());
+        }
+    }
+
+    void aMissingFileNamesIt() {
+        try {
+            Layout::load(QStringLiteral("/nonexistent/awal.svg"));
+            QFAIL("loaded");
+        } catch (const LayoutError& error) {
+            QVERIFY2(QString::fromUtf8(error.what()).startsWith(QStringLiteral("awal.svg: file: ")), error.what());
+        }
+    }
+};
+
+QTEST_MAIN(LayoutTest)
+#include "tst_layout.moc"

@@ -1,0 +1,164 @@
+#include <QPainter>
+#include <QTest>
+
+#include "Layout.h"
+#include "ManualClock.h"
+#include "Stage.h"
+
+// The display tree's rules: taps on drawn pixels, topmost first, innermost tappable object;
+// handlers by key in attach order; letterboxed rendering at any size; nothing redrawn when
+// nothing changed.
+class StageTest : public QObject {
+    Q_OBJECT
+
+    std::optional<Layout> layout_;
+    ManualClock clock_;
+    std::optional<Timeline> timeline_;
+    std::optional<Stage> stage_;
+
+    Stage& stage() { return *stage_; }
+    template <class T>
+    T& get(const char* path) { return layout_->get<T>(QString::fromLatin1(path)); }
+    QString hitName(QPointF p) {
+        DisplayObject* hit = stage().hitTest(p);
+        return hit ? hit->name() : QString();
+    }
+    void tapAt(QPointF p) {
+        stage().press(p);
+        stage().release(p);
+    }
+    QImage renderAt(QSize size) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        stage().render(painter, size);
+        return image;
+    }
+
+private slots:
+    void init() {
+        layout_.emplace(Layout::load(QStringLiteral(TEST_DATA_DIR "/tree.svg")));
+        timeline_.emplace(1);
+        timeline_->addScene(1, 1, layout_->root());
+        stage_.emplace(clock_, *timeline_);
+        timeline_->start();
+    }
+
+    void hitTestFollowsDrawnArt_data() {
+        QTest::addColumn<QPointF>("point");
+        QTest::addColumn<int>("cardFrame");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the ring's stroke") << QPointF(120, 200) << 1 << "ring";
+        QTest::newRow("the ring's hole is not the ring") << QPointF(200, 200) << 1 << "";
+        QTest::newRow("the topmost clip wins") << QPointF(270, 200) << 1 << "cover";
+        QTest::newRow("half-transparent art still takes taps") << QPointF(245, 140) << 1 << "cover";
+        QTest::newRow("unnamed outlines above a region let taps through") << QPointF(1000, 500) << 1 << "a1";
+        QTest::newRow("unnamed numbers above a region let taps through") << QPointF(1000, 460) << 1 << "a1";
+        QTest::newRow("a clip's art on every frame") << QPointF(660, 280) << 1 << "card";
+        QTest::newRow("the innermost tappable object wins") << QPointF(660, 280) << 2 << "star";
+        QTest::newRow("a hidden clip takes no taps") << QPointF(440, 60) << 1 << "";
+        QTest::newRow("a text field takes no taps") << QPointF(425, 95) << 1 << "";
+        QTest::newRow("a button") << QPointF(200, 560) << 1 << "go";
+        QTest::newRow("outside the design area") << QPointF(-5, 200) << 1 << "";
+    }
+    void hitTestFollowsDrawnArt() {
+        QFETCH(QPointF, point);
+        QFETCH(int, cardFrame);
+        QFETCH(QString, expected);
+        get<Clip>("card").gotoAndStop(cardFrame);
+        QCOMPARE(hitName(point), expected);
+    }
+
+    void tapsNeedPressAndReleaseOnOneObject() {
+        QList<QPointF> taps;
+        get<Clip>("card").addTapHandler(QStringLiteral("t"), [&](const TapEvent& e) { taps << e.local; });
+        tapAt(QPointF(620, 310));
+        QCOMPARE(taps, QList<QPointF>{QPointF(10, 5)});  // own coordinates: card is at 600,300, scale 2
+        stage().press(QPointF(620, 310));
+        stage().release(QPointF(120, 200));  // released on the ring
+        stage().press(QPointF(120, 200));
+        stage().release(QPointF(620, 310));  // pressed elsewhere
+        QCOMPARE(taps.size(), 1);
+    }
+
+    void handlersAttachOncePerKeyAndRunInOrder() {
+        QStringList ran;
+        Clip& ring = get<Clip>("ring");
+        for (int entry = 0; entry < 5; ++entry) {  // a screen entered five times
+            ring.addTapHandler(QStringLiteral("first"), [&](const TapEvent&) { ran << "first"; });
+            ring.addTapHandler(QStringLiteral("second"), [&](const TapEvent&) {
+                ran << "second";
+                ring.addTapHandler(QStringLiteral("late"), [&](const TapEvent&) { ran << "late"; });
+            });
+        }
+        tapAt(QPointF(120, 200));
+        QCOMPARE(ran, (QStringList{"first", "second"}));
+        ring.removeTapHandler(QStringLiteral("first"));
+        tapAt(QPointF(120, 200));
+        QCOMPARE(ran, (QStringList{"first", "second", "second", "late"}));
+    }
+
+    void aButtonShowsItsDownLookWhilePressed() {
+        Button& go = get<Button>("go");
+        const QPoint at = Stage::toOutput(QPointF(200, 525), QSize(1280, 720)).toPoint();
+        QCOMPARE(renderAt(QSize(1280, 720)).pixelColor(at), QColor(0xff7b6b));
+        stage().press(QPointF(200, 560));
+        QVERIFY(go.isPressed());
+        QCOMPARE(renderAt(QSize(1280, 720)).pixelColor(at), QColor(0xc0392b));
+        stage().release(QPointF(900, 100));
+        QVERIFY(!go.isPressed());
+    }
+
+    void rendersLetterboxedAtAnySize_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("design size") << QSize(1280, 720);
+        QTest::newRow("half") << QSize(640, 360);
+        QTest::newRow("full HD") << QSize(1920, 1080);
+        QTest::newRow("tall window") << QSize(1000, 1000);
+        QTest::newRow("wide window") << QSize(2000, 600);
+    }
+    void rendersLetterboxedAtAnySize() {
+        QFETCH(QSize, size);
+        const QImage image = renderAt(size);
+        auto at = [&](double x, double y) { return image.pixelColor(Stage::toOutput({x, y}, size).toPoint()); };
+        QCOMPARE(at(1100, 120), QColor(0xffd84d));  // the sun
+        QCOMPARE(at(1000, 580), QColor(0xffffff));  // region a1
+        const QPointF topLeft = Stage::toOutput({0, 0}, size);
+        if (topLeft.y() >= 2) QCOMPARE(image.pixelColor(size.width() / 2, 0), QColor(0x2b233d));
+        if (topLeft.x() >= 2) QCOMPARE(image.pixelColor(0, size.height() / 2), QColor(0x2b233d));
+    }
+
+    void aStillFrameNeedsNoRedraw() {
+        const QSize size(1280, 720);
+        renderAt(size);
+        QVERIFY(!stage().needsRedraw(size));
+        QVERIFY(stage().needsRedraw(QSize(800, 600)));
+        get<Clip>("ring").setVisible(false);
+        QVERIFY(stage().needsRedraw(size));
+        renderAt(size);
+        get<Clip>("ring").setVisible(false);  // no change
+        QVERIFY(!stage().needsRedraw(size));
+    }
+
+    void aTintColoursArtAndKeepsItsShape() {
+        Clip& a1 = get<Clip>("a1");
+        const QColor besideBefore = renderAt(QSize(1280, 720)).pixelColor(880, 580);
+        a1.setTint(QColor(0x4cbf56));
+        const QImage image = renderAt(QSize(1280, 720));
+        QCOMPARE(image.pixelColor(1000, 580), QColor(0x4cbf56));
+        QCOMPARE(image.pixelColor(1000, 500), QColor(0x3a2e4f));  // the outline stays on top
+        QCOMPARE(image.pixelColor(880, 580), besideBefore);  // nothing outside the region
+    }
+
+    void tapPointReachesTheObject() {
+        for (const char* name : {"ring", "cover", "a1", "card", "go"}) {
+            DisplayObject& object = *layout_->root().find(QString::fromLatin1(name));
+            const auto point = stage().tapPoint(object);
+            QVERIFY2(point, name);
+            QCOMPARE(stage().hitTest(*point), &object);
+        }
+        QVERIFY(!stage().tapPoint(get<Clip>("hidden_box")));
+    }
+};
+
+QTEST_MAIN(StageTest)
+#include "tst_stage.moc"

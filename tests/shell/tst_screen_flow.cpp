@@ -1,0 +1,281 @@
+#include <QTest>
+
+#include "AppFrames.h"
+#include "Harness.h"
+#include "LogCapture.h"
+
+// The app walked through its real screens: frames, moves, the back key, cues and pop-ins.
+class ScreenFlowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Harness> h;
+
+    // Unlocks screen 2 by leaving pictures 1 to 6 completed on disk for the next title entry.
+    void completeFirstSix() {
+        for (int slot = 1; slot <= 6; ++slot) {
+            QString error;
+            QVERIFY(h->storage().write(ProgressStore::fileName(slot), "1", &error));
+        }
+    }
+
+private slots:
+    void init() {
+        h = std::make_unique<Harness>();
+        h->launch();
+    }
+
+    void theIntroPlays99TicksIntoTheTitle() {
+        QCOMPARE(h->frame(), 1);
+        QVERIFY(h->app().timeline().isPlaying());
+        h->frames(98);
+        QCOMPARE(h->frame(), 99);
+        QVERIFY(h->sound.events.isEmpty());
+        h->frames(1);
+        QCOMPARE(h->label(), QStringLiteral("awal"));
+        QVERIFY(!h->app().timeline().isPlaying());
+        QCOMPARE(h->sound.events, QStringList{"play s_balon"});
+        h->frames(600);
+        QCOMPARE(h->label(), QStringLiteral("awal"));
+    }
+
+    void tapsDuringTheIntroDoNothing() {
+        for (int tick = 1; tick <= AppFrames::kIntroLast; ++tick) {
+            // Where the title's buttons will be, and the middle of the screen.
+            for (QPointF p : {QPointF(640, 557), QPointF(1195, 82), QPointF(640, 360)}) {
+                h->stage().press(p);
+                h->stage().release(p);
+            }
+            QCOMPARE(h->frame(), tick);
+            h->frames(1);
+        }
+        QCOMPARE(h->label(), QStringLiteral("awal"));
+        QVERIFY(!h->stage().hasQuit());
+    }
+
+    void theTitlePopsInItsStartButtonToOneAndAHalf() {
+        h->toTitle();
+        DisplayObject& start = h->object(QStringLiteral("btn_mulai"));
+        QCOMPARE(start.scaleX(), 0.0);
+        h->seconds(0.5);
+        QVERIFY(start.scaleX() > 1.5);  // the spring overshoots
+        h->seconds(2.5);
+        QCOMPARE(start.scaleX(), 1.5);
+        QCOMPARE(start.scaleY(), 1.5);
+        QCOMPARE(h->object(QStringLiteral("btn_keluar1")).scaleX(), 1.0);  // no pop-in
+    }
+
+    // Every move the title and selection screens make.
+    void buttonsMoveBetweenScreens_data() {
+        QTest::addColumn<QStringList>("taps");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("start") << QStringList{"btn_mulai"} << "pilih1";
+        QTest::newRow("screen 1 next") << QStringList{"btn_mulai", "btnnextp_1"} << "pilih2";
+        QTest::newRow("screen 1 home") << QStringList{"btn_mulai", "btn_kembaliawal1"} << "awal";
+        QTest::newRow("screen 2 back") << QStringList{"btn_mulai", "btnnextp_1", "btnkembalip_2"} << "pilih1";
+        QTest::newRow("screen 2 home") << QStringList{"btn_mulai", "btnnextp_1", "btn_kembaliawal2"} << "awal";
+        QTest::newRow("home from screen 2, then start leads to screen 1")
+            << QStringList{"btn_mulai", "btnnextp_1", "btn_kembaliawal2", "btn_mulai"} << "pilih1";
+        for (int picture = 1; picture <= 6; ++picture)
+            QTest::addRow("picture %d", picture)
+                << QStringList{"btn_mulai", QStringLiteral("btnkepc_%1").arg(picture)} << AppFrames::pageLabel(picture);
+    }
+    void buttonsMoveBetweenScreens() {
+        QFETCH(QStringList, taps);
+        QFETCH(QString, expected);
+        h->toTitle();
+        for (const QString& name : taps) QVERIFY2(h->tap(name), qPrintable(name));
+        QCOMPARE(h->label(), expected);
+        QVERIFY(!h->app().timeline().isPlaying());
+    }
+
+    void unlockedPicturesOfScreen2OpenTheirPages() {
+        completeFirstSix();
+        h->toTitle();
+        QVERIFY(h->tap(QStringLiteral("btn_mulai")));
+        for (int picture = 7; picture <= 12; ++picture) {
+            QVERIFY(h->tap(QStringLiteral("btnnextp_1")));
+            QVERIFY(h->tap(QStringLiteral("btnkepc_%1").arg(picture)));
+            QCOMPARE(h->label(), AppFrames::pageLabel(picture));
+            QCOMPARE(h->frame(), AppFrames::pageFrame(picture));
+            h->app().timeline().move(QStringLiteral("pilih1"));
+        }
+    }
+
+    void theResultScreensStandStill() {
+        for (int picture = 1; picture <= 12; ++picture) {
+            h->app().timeline().move(AppFrames::resultLabel(picture));
+            h->frames(5);
+            QCOMPARE(h->frame(), AppFrames::resultFrame(picture));
+        }
+    }
+
+    void interludesRun144TicksIntoTheirSelectionScreen_data() {
+        QTest::addColumn<QString>("interlude");
+        QTest::addColumn<QString>("lands");
+        QTest::newRow("loading1") << "loading1" << "pilih1";
+        QTest::newRow("loading2") << "loading2" << "pilih2";
+    }
+    void interludesRun144TicksIntoTheirSelectionScreen() {
+        QFETCH(QString, interlude);
+        QFETCH(QString, lands);
+        h->toTitle();
+        h->sound.events.clear();
+        h->app().timeline().move(interlude);
+        QVERIFY(h->app().timeline().isPlaying());
+        const int first = h->frame();
+        Clip* scene = h->stage().screen();
+        h->frames(72);
+        QCOMPARE(scene->currentFrame(), 73);  // the animation steps with the timeline
+        h->frames(71);
+        QCOMPARE(h->frame(), first + 143);
+        QCOMPARE(h->stage().screen(), scene);
+        h->frames(1);
+        QCOMPARE(h->label(), lands);
+        // The same entry as by a button: balloon cue, pop-ins, handlers.
+        QCOMPARE(h->sound.events, QStringList{"play s_balon"});
+        QCOMPARE(h->object(lands == "pilih1" ? QStringLiteral("btnkepc_1") : QStringLiteral("btnkepc_7")).scaleX(), 0.0);
+        h->seconds(3);
+        QVERIFY(h->tap(lands == "pilih1" ? QStringLiteral("btnnextp_1") : QStringLiteral("btnkembalip_2")));
+    }
+
+    void theBackKeyChangesNothing_data() {
+        QTest::addColumn<QStringList>("taps");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<QString>("then");  // a move that needs no button of this issue
+        QTest::newRow("intro") << QStringList{} << 10 << "";
+        QTest::newRow("title") << QStringList{} << 99 << "";
+        QTest::newRow("selection screen 1") << QStringList{"btn_mulai"} << 99 << "";
+        QTest::newRow("selection screen 2") << QStringList{"btn_mulai", "btnnextp_1"} << 99 << "";
+        QTest::newRow("coloring page") << QStringList{"btn_mulai", "btnkepc_3"} << 99 << "";
+        QTest::newRow("result screen") << QStringList{} << 99 << "hc_4";
+        QTest::newRow("interlude") << QStringList{} << 99 << "loading2";
+    }
+    void theBackKeyChangesNothing() {
+        QFETCH(QStringList, taps);
+        QFETCH(int, ticks);
+        QFETCH(QString, then);
+        h->frames(ticks);
+        for (const QString& name : taps) QVERIFY(h->tap(name));
+        if (!then.isEmpty()) h->app().timeline().move(then);
+        const int frame = h->frame();
+        const bool playing = h->app().timeline().isPlaying();
+        const auto sounds = h->sound.events;
+        for (int i = 0; i < 3; ++i) h->backKey();
+        QCOMPARE(h->frame(), frame);
+        QCOMPARE(h->app().timeline().isPlaying(), playing);
+        QCOMPARE(h->sound.events, sounds);
+        QVERIFY(!h->stage().hasQuit());
+    }
+
+    void theBackKeyWouldLeaveWithoutTheApp() {
+        // The guard above is the app's doing: the platform's own back key ends the app.
+        ManualClock clock;
+        Timeline timeline(1);
+        Stage bare(clock, timeline);
+        KeyEvent back{Qt::Key_Back};
+        bare.keyDown(back);
+        QVERIFY(bare.hasQuit());
+    }
+
+    void manyVisitsThenOneTapMakeOneMove() {
+        h->toTitle();
+        for (int visit = 0; visit < 20; ++visit) {
+            QVERIFY(h->tap(QStringLiteral("btn_mulai")));
+            QVERIFY(h->tap(QStringLiteral("btnnextp_1")));
+            QVERIFY(h->tap(QStringLiteral("btnkembalip_2")));
+            QVERIFY(h->tap(QStringLiteral("btn_kembaliawal1")));
+        }
+        QVERIFY(h->tap(QStringLiteral("btn_mulai")));
+        for (const char* name : {"btnkepc_1", "btnnextp_1", "btn_kembaliawal1"})
+            QCOMPARE(h->object(QString::fromLatin1(name)).tapHandlerCount(), 1);
+        // One tap on "next" enters screen 2 once: one balloon cue, not twenty.
+        h->sound.events.clear();
+        QVERIFY(h->tap(QStringLiteral("btnnextp_1")));
+        QCOMPARE(h->label(), QStringLiteral("pilih2"));
+        QCOMPARE(h->sound.events, QStringList{"play s_balon"});
+    }
+
+    void homeStopsAllSoundsBeforeTheTitlesCue() {
+        h->toTitle();
+        QVERIFY(h->tap(QStringLiteral("btn_mulai")));
+        h->sound.events.clear();
+        QVERIFY(h->tap(QStringLiteral("btn_kembaliawal1")));
+        QCOMPARE(h->sound.events, (QStringList{"stop all", "play s_balon"}));
+        QVERIFY(h->tap(QStringLiteral("btn_mulai")));
+        QVERIFY(h->tap(QStringLiteral("btnnextp_1")));
+        h->sound.events.clear();
+        QVERIFY(h->tap(QStringLiteral("btn_kembaliawal2")));
+        QCOMPARE(h->sound.events, (QStringList{"stop all", "play s_balon"}));
+    }
+
+    void selectionScreensCueThenPopIn() {
+        h->toTitle();
+        h->sound.events.clear();
+        QVERIFY(h->tap(QStringLiteral("btn_mulai")));
+        QCOMPARE(h->sound.events, QStringList{"play s_balon"});
+        for (int p = 1; p <= 6; ++p) QCOMPARE(h->object(QStringLiteral("btnkepc_%1").arg(p)).scaleX(), 0.0);
+        QCOMPARE(h->object(QStringLiteral("btnnextp_1")).scaleX(), 1.0);
+        // Halfway through its pop-in a picture button already opens its picture.
+        h->seconds(1.5);
+        QVERIFY(h->tap(QStringLiteral("btnkepc_2")));
+        QCOMPARE(h->label(), QStringLiteral("pc_2"));
+        h->app().timeline().move(QStringLiteral("pilih2"));
+        for (const char* name : {"btnkepc_7", "btnkepc_12", "gembok_7", "btnkembalip_2"})
+            QCOMPARE(h->object(QString::fromLatin1(name)).scaleX(), 0.0);
+        QCOMPARE(h->object(QStringLiteral("btn_kembaliawal2")).scaleX(), 1.0);
+        h->seconds(3);
+        QCOMPARE(h->object(QStringLiteral("btnkembalip_2")).scaleX(), 1.0);
+    }
+
+    void enteringAgainRestartsPopInsFromZero() {
+        h->toTitle();
+        QVERIFY(h->tap(QStringLiteral("btn_mulai")));
+        h->seconds(1);
+        QVERIFY(h->tap(QStringLiteral("btnnextp_1")));
+        QVERIFY(h->tap(QStringLiteral("btnkembalip_2")));
+        DisplayObject& first = h->object(QStringLiteral("btnkepc_1"));
+        QCOMPARE(first.scaleX(), 0.0);
+        h->seconds(2.9);
+        QVERIFY(first.scaleX() != 1.0);  // the new pop-in, not the one from a second earlier
+        h->seconds(0.2);
+        QCOMPARE(first.scaleX(), 1.0);
+    }
+
+    void theTitleReadsTheProgressFilesAtEveryEntry() {
+        h->toTitle();
+        QCOMPARE(h->app().progress().indeksp(3), 0);
+        QVERIFY(h->tap(QStringLiteral("btn_mulai")));
+        QString error;
+        QVERIFY(h->storage().write(QStringLiteral("p3.txt"), "1", &error));
+        QCOMPARE(h->app().progress().indeksp(3), 0);  // screens use what memory holds
+        QVERIFY(h->tap(QStringLiteral("btn_kembaliawal1")));
+        QCOMPARE(h->app().progress().indeksp(3), 1);
+        QVERIFY(h->tap(QStringLiteral("btn_mulai")));
+        QCOMPARE(static_cast<Clip&>(h->object(QStringLiteral("btnkepc_3"))).currentFrame(), 2);
+    }
+
+    void exitEndsTheAppAndTheNextLaunchKeepsProgress() {
+        completeFirstSix();
+        h->toTitle();
+        QVERIFY(h->tap(QStringLiteral("btn_keluar1")));
+        QVERIFY(h->stage().hasQuit());
+        const QString folder = h->storageDirectory();
+
+        Harness again(folder);
+        LogCapture log;
+        again.launch();
+        QCOMPARE(log.lines.first(), QStringLiteral("data p1 sudah ada"));
+        QCOMPARE(log.lines.size(), 30);
+        QCOMPARE(again.frame(), 1);  // the intro plays again
+        again.toTitle();
+        QVERIFY(again.tap(QStringLiteral("btn_mulai")));
+        QCOMPARE(again.app().selection().totbintang1(), 6);
+        for (int p = 1; p <= 6; ++p)
+            QCOMPARE(static_cast<Clip&>(again.object(QStringLiteral("btnkepc_%1").arg(p))).currentFrame(), 2);
+        QVERIFY(again.tap(QStringLiteral("btnnextp_1")));
+        QVERIFY(!again.object(QStringLiteral("gembok_9")).visible());
+    }
+};
+
+QTEST_MAIN(ScreenFlowTest)
+#include "tst_screen_flow.moc"

@@ -1,0 +1,54 @@
+#include "Harness.h"
+
+#include <QTest>
+#include <cmath>
+
+#include "AppFrames.h"
+
+Harness::Harness(const QString& storageDirectory) {
+    if (storageDirectory.isEmpty()) {
+        temporary_ = std::make_unique<QTemporaryDir>();
+        storageDirectory_ = temporary_->path();
+    } else {
+        storageDirectory_ = storageDirectory;
+    }
+    storage_ = std::make_unique<Storage>(storageDirectory_);
+}
+
+void Harness::launch() {
+    app_ = std::make_unique<App>(Platform{clock, sound, *storage_, QStringLiteral(":/assets")});
+    app_->start();
+}
+
+void Harness::frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        clock.advance(1.0 / Stage::kTicksPerSecond);
+        stage().tick();
+    }
+}
+
+void Harness::seconds(double s) { frames(int(std::ceil(s * Stage::kTicksPerSecond - 1e-9))); }
+
+void Harness::toTitle() { frames(AppFrames::kIntroLast); }
+
+DisplayObject& Harness::object(const QString& path) {
+    DisplayObject* found = stage().screen() ? stage().screen()->find(path) : nullptr;
+    if (!found) qFatal("no object %s on screen %s", qPrintable(path), qPrintable(label()));
+    return *found;
+}
+
+bool Harness::tap(const QString& path) {
+    // A finger comes down a frame after the screen appears at the soonest; by then a
+    // popping-in button has begun to grow from nothing.
+    frames(1);
+    const auto point = stage().tapPoint(object(path));
+    if (!point) return false;
+    stage().press(*point);
+    stage().release(*point);
+    return true;
+}
+
+void Harness::backKey() {
+    KeyEvent event{Qt::Key_Back};
+    stage().keyDown(event);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "App.h"
+#include "ManualClock.h"
+#include "RecordingSound.h"
+#include "Storage.h"
+
+// The real app on a stage with a manual clock, a temporary storage folder and a recording
+// sound device. Taps go by instance name through the real hit test.
+class Harness {
+public:
+    // A fresh storage folder, or `storageDirectory` to launch again on an earlier one.
+    explicit Harness(const QString& storageDirectory = {});
+
+    // Builds the app and enters its first frame.
+    void launch();
+    // Frame ticks, each 1/60 s of clock time.
+    void frames(int count);
+    // Clock time in frame ticks, rounded up.
+    void seconds(double s);
+    // Runs the intro to the title screen.
+    void toTitle();
+
+    // One frame tick, then a tap on the named object of the current screen where a tap
+    // reaches it; false when no such point exists.
+    bool tap(const QString& path);
+    void backKey();
+
+    App& app() { return *app_; }
+    Stage& stage() { return app_->stage(); }
+    QString label() const { return app_->timeline().currentLabel(); }
+    int frame() const { return app_->timeline().currentFrame(); }
+    DisplayObject& object(const QString& path);
+    const QString& storageDirectory() const { return storageDirectory_; }
+    Storage& storage() { return *storage_; }
+
+    ManualClock clock;
+    RecordingSound sound;
+
+private:
+    std::unique_ptr<QTemporaryDir> temporary_;
+    QString storageDirectory_;
+    std::unique_ptr<Storage> storage_;
+    std::unique_ptr<App> app_;
+};
