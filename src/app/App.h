@@ -35,7 +35,7 @@ public:
 
     Stage& stage() { return stage_; }
     Timeline& timeline() { return timeline_; }
-    const ProgressStore& progress() const { return progress_; }
+    ProgressStore& progress() { return progress_; }
     const SelectionScreens& selection() const { return selection_; }
     // The layout shown on a screen label, or the intro for an empty label.
     const Layout& layoutOf(const QString& label) const;

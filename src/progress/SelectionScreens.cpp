@@ -67,12 +67,15 @@ void SelectionScreens::showCompletedMarks(const Screen& screen) const {
 void SelectionScreens::attachPictureHandlers(const Screen& screen) {
     for (int i = 0; i < kPerScreen; ++i) {
         const int picture = screen.firstPicture + i;
-        screen.btnkepc[size_t(i)]->addTapHandler(QStringLiteral("kebtnkepc_%1").arg(picture),
-                                                 [this, picture](const TapEvent&) { kebtnkepc(picture); });
+        screen.btnkepc[size_t(i)]->addTapHandler(
+            QStringLiteral("kebtnkepc_%1").arg(picture),
+            [this, picture](const TapEvent&) { kebtnkepc(picture); });
     }
 }
 
-void SelectionScreens::kebtnkepc(int picture) { shell_.move(AppFrames::pageLabel(picture)); }
+void SelectionScreens::kebtnkepc(int picture) {
+    shell_.move(AppFrames::pageLabel(picture));
+}
 
 void SelectionScreens::kekembaliawal() {
     shell_.cues.stopAllSounds();

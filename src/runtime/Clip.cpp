@@ -32,7 +32,8 @@ std::vector<DisplayObject*> Clip::drawnChildren() const {
     drawn.reserve(children().size());
     const DisplayObject* shownFrame = frames_.empty() ? nullptr : frames_[current_ - 1];
     for (const auto& child : children()) {
-        const bool isFrame = std::find(frames_.begin(), frames_.end(), child.get()) != frames_.end();
+        const bool isFrame =
+            std::find(frames_.begin(), frames_.end(), child.get()) != frames_.end();
         if (!isFrame || child.get() == shownFrame) drawn.push_back(child.get());
     }
     return drawn;

@@ -5,6 +5,20 @@
 #include <QMediaDevices>
 #include <stdexcept>
 
+namespace {
+
+// The audio stack warns on stderr when it finds no sound server. A machine without sound is
+// an ordinary place for this app to run, so the probe keeps quiet; later trouble still shows.
+QAudioDevice probeOutput() {
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    qInstallMessageHandler(previous);
+    return device;
+}
+
+}  // namespace
+
 DeviceSound::DeviceSound(const QString& directory, const QStringList& assets) {
     for (const QString& asset : assets) {
         const QString file = QDir(directory).filePath(asset + QStringLiteral(".wav"));
@@ -25,7 +39,7 @@ void DeviceSound::play(const QString& asset) {
     if (!sink_) {
         // Opened on the first play, so a machine without sound never touches the audio stack
         // until something is to be heard, and then quietly hears nothing.
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        const QAudioDevice device = probeOutput();
         QAudioFormat format;
         format.setSampleRate(Pcm::kSampleRate);
         format.setChannelCount(1);
@@ -41,4 +55,6 @@ void DeviceSound::play(const QString& asset) {
     mixer_.start(std::move(pcm));
 }
 
-void DeviceSound::stopAll() { mixer_.stopAll(); }
+void DeviceSound::stopAll() {
+    mixer_.stopAll();
+}

@@ -66,7 +66,9 @@ public:
     double width() const { return contentBounds().width() * scaleX_; }
     double height() const { return contentBounds().height() * scaleY_; }
 
-    bool isTappable() const { return visible_ && !name_.isEmpty() && (kind_ == Kind::Clip || kind_ == Kind::Button); }
+    bool isTappable() const {
+        return visible_ && !name_.isEmpty() && (kind_ == Kind::Clip || kind_ == Kind::Button);
+    }
     // Attaching a key that is already attached has no effect; handlers run in attach order.
     void addTapHandler(const QString& key, TapHandler handler);
     void removeTapHandler(const QString& key);

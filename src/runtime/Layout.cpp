@@ -14,19 +14,34 @@ LayoutError::LayoutError(const QString& file, const QString& element, const QStr
 
 namespace {
 
-const QStringList kInherited = {
-    "fill",           "fill-opacity",      "fill-rule",   "stroke",          "stroke-width",
-    "stroke-opacity", "stroke-linecap",    "stroke-linejoin", "stroke-miterlimit",
-    "stroke-dasharray", "font-family",     "font-size",   "font-weight",     "font-style",
-    "text-anchor"};
+const QStringList kInherited = {"fill",
+                                "fill-opacity",
+                                "fill-rule",
+                                "stroke",
+                                "stroke-width",
+                                "stroke-opacity",
+                                "stroke-linecap",
+                                "stroke-linejoin",
+                                "stroke-miterlimit",
+                                "stroke-dasharray",
+                                "font-family",
+                                "font-size",
+                                "font-weight",
+                                "font-style",
+                                "text-anchor"};
 
 QString kindName(DisplayObject::Kind kind) {
     switch (kind) {
-        case DisplayObject::Kind::Clip: return QStringLiteral("clip");
-        case DisplayObject::Kind::Button: return QStringLiteral("button");
-        case DisplayObject::Kind::TextField: return QStringLiteral("text field");
-        case DisplayObject::Kind::Shape: return QStringLiteral("shape");
-        case DisplayObject::Kind::Group: return QStringLiteral("group");
+        case DisplayObject::Kind::Clip:
+            return QStringLiteral("clip");
+        case DisplayObject::Kind::Button:
+            return QStringLiteral("button");
+        case DisplayObject::Kind::TextField:
+            return QStringLiteral("text field");
+        case DisplayObject::Kind::Shape:
+            return QStringLiteral("shape");
+        case DisplayObject::Kind::Group:
+            return QStringLiteral("group");
     }
     return {};
 }
@@ -66,9 +81,9 @@ public:
 private:
     [[noreturn]] void fail(const QDomElement& e, const QString& problem) const {
         const QString id = e.attribute(QStringLiteral("id"));
-        const QString where = id.isEmpty()
-                                  ? QStringLiteral("<%1> on line %2").arg(e.tagName()).arg(e.lineNumber())
-                                  : QStringLiteral("id \"%1\"").arg(id);
+        const QString where =
+            id.isEmpty() ? QStringLiteral("<%1> on line %2").arg(e.tagName()).arg(e.lineNumber())
+                         : QStringLiteral("id \"%1\"").arg(id);
         throw LayoutError(file_, where, problem);
     }
 
@@ -83,7 +98,9 @@ private:
         const QString transform = e.attribute(QStringLiteral("transform"));
         const auto match = form.match(transform);
         if (!match.hasMatch())
-            fail(e, QStringLiteral("transform \"%1\" is not translate(x,y) [scale(s)]").arg(transform));
+            fail(
+                e,
+                QStringLiteral("transform \"%1\" is not translate(x,y) [scale(s)]").arg(transform));
         auto number = [&](int group, double fallback) {
             return match.captured(group).isEmpty() ? fallback : match.captured(group).toDouble();
         };
@@ -108,7 +125,8 @@ private:
     void fillClip(const QDomElement& e, Clip& clip) {
         fillChildren(e, clip, [&](const QDomElement& c) {
             if (!isMarked(c, "frame")) return false;
-            if (c.hasAttribute(QStringLiteral("id"))) fail(c, QStringLiteral("a frame must not be named"));
+            if (c.hasAttribute(QStringLiteral("id")))
+                fail(c, QStringLiteral("a frame must not be named"));
             auto frame = makeGroup(c);
             clip.addFrame(std::move(frame));
             return true;
@@ -138,7 +156,8 @@ private:
             flush();
             if (structural(c)) continue;
             if (isMarked(c, "frame") || isMarked(c, "up") || isMarked(c, "down"))
-                fail(c, QStringLiteral("class \"%1\" only belongs directly inside a named clip or button")
+                fail(c, QStringLiteral(
+                            "class \"%1\" only belongs directly inside a named clip or button")
                             .arg(c.attribute(QStringLiteral("class"))));
             parent.addChild(named ? makeNamed(c) : makeGroup(c));
         }
@@ -173,7 +192,8 @@ private:
             hasUp = hasUp || isMarked(c, "up");
             hasDown = hasDown || isMarked(c, "down");
         }
-        if (hasUp != hasDown) fail(e, QStringLiteral("a button needs both an \"up\" and a \"down\" look"));
+        if (hasUp != hasDown)
+            fail(e, QStringLiteral("a button needs both an \"up\" and a \"down\" look"));
         if (hasUp) {
             auto button = std::make_unique<Button>(id);
             placeTransform(e, *button);
@@ -198,8 +218,11 @@ private:
             fail(e, QStringLiteral("a text field holds plain text only, no <tspan>"));
         QFont font(presentation(e, QStringLiteral("font-family")).remove('\'').remove('"'));
         bool sizeOk = false;
-        const double size = presentation(e, QStringLiteral("font-size")).remove(QStringLiteral("px")).toDouble(&sizeOk);
-        if (!sizeOk || size <= 0) fail(e, QStringLiteral("a text field needs a font-size in pixels"));
+        const double size = presentation(e, QStringLiteral("font-size"))
+                                .remove(QStringLiteral("px"))
+                                .toDouble(&sizeOk);
+        if (!sizeOk || size <= 0)
+            fail(e, QStringLiteral("a text field needs a font-size in pixels"));
         font.setPixelSize(qRound(size));
         const QString weight = presentation(e, QStringLiteral("font-weight"));
         font.setBold(weight == QStringLiteral("bold") || weight.toInt() >= 600);
@@ -212,13 +235,15 @@ private:
                                                                    : TextField::Anchor::Start;
         const QPointF at(e.attribute(QStringLiteral("x"), QStringLiteral("0")).toDouble(),
                          e.attribute(QStringLiteral("y"), QStringLiteral("0")).toDouble());
-        auto field = std::make_unique<TextField>(e.attribute(QStringLiteral("id")), font, color, anchor, at);
+        auto field =
+            std::make_unique<TextField>(e.attribute(QStringLiteral("id")), font, color, anchor, at);
         placeTransform(e, *field);
         field->setText(e.text());
         return field;
     }
 
-    std::unique_ptr<DisplayObject> makeShape(const QList<QDomElement>& art, const QDomElement& holder) {
+    std::unique_ptr<DisplayObject> makeShape(const QList<QDomElement>& art,
+                                             const QDomElement& holder) {
         // The art keeps what it inherits from the groups around it.
         QString inherited;
         for (const QString& property : kInherited) {
@@ -231,8 +256,8 @@ private:
         }
         QString svg;
         QTextStream out(&svg);
-        out << R"(<svg xmlns="http://www.w3.org/2000/svg" version="1.2" baseProfile="tiny">)" << defs_
-            << "<g id=\"content\"" << inherited << ">";
+        out << R"(<svg xmlns="http://www.w3.org/2000/svg" version="1.2" baseProfile="tiny">)"
+            << defs_ << "<g id=\"content\"" << inherited << ">";
         for (const QDomElement& element : art) element.save(out, 0);
         out << "</g></svg>";
         out.flush();
@@ -249,12 +274,14 @@ private:
 
 }  // namespace
 
-Layout::Layout(QString file, std::unique_ptr<Clip> root) : file_(std::move(file)), root_(std::move(root)) {}
+Layout::Layout(QString file, std::unique_ptr<Clip> root)
+    : file_(std::move(file)), root_(std::move(root)) {}
 
 Layout Layout::load(const QString& filePath) {
     const QString file = QFileInfo(filePath).fileName();
     QFile input(filePath);
-    if (!input.open(QIODevice::ReadOnly)) throw LayoutError(file, QStringLiteral("file"), input.errorString());
+    if (!input.open(QIODevice::ReadOnly))
+        throw LayoutError(file, QStringLiteral("file"), input.errorString());
     QDomDocument document;
     QString message;
     int line = 0;
@@ -262,15 +289,18 @@ Layout Layout::load(const QString& filePath) {
         throw LayoutError(file, QStringLiteral("line %1").arg(line), message);
     const QDomElement svg = document.documentElement();
     if (svg.tagName() != QStringLiteral("svg"))
-        throw LayoutError(file, QStringLiteral("<%1>").arg(svg.tagName()), QStringLiteral("the root element is not <svg>"));
+        throw LayoutError(file, QStringLiteral("<%1>").arg(svg.tagName()),
+                          QStringLiteral("the root element is not <svg>"));
     return Layout(file, Loader(file).build(svg));
 }
 
 DisplayObject& Layout::require(const QString& path, DisplayObject::Kind kind) const {
     DisplayObject* object = root_->find(path);
-    if (!object) throw LayoutError(file_, QStringLiteral("id \"%1\"").arg(path), QStringLiteral("missing"));
+    if (!object)
+        throw LayoutError(file_, QStringLiteral("id \"%1\"").arg(path), QStringLiteral("missing"));
     if (object->kind() != kind)
-        throw LayoutError(file_, QStringLiteral("id \"%1\"").arg(path),
-                          QStringLiteral("is a %1, expected a %2").arg(kindName(object->kind()), kindName(kind)));
+        throw LayoutError(
+            file_, QStringLiteral("id \"%1\"").arg(path),
+            QStringLiteral("is a %1, expected a %2").arg(kindName(object->kind()), kindName(kind)));
     return *object;
 }

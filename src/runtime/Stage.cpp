@@ -22,7 +22,8 @@ void forEachClip(DisplayObject& object, const std::function<void(Clip&)>& visit)
 
 bool anyClip(const DisplayObject& object, const std::function<bool(const Clip&)>& test) {
     for (DisplayObject* child : object.drawnChildren()) {
-        if (child->kind() == DisplayObject::Kind::Clip && test(static_cast<Clip&>(*child))) return true;
+        if (child->kind() == DisplayObject::Kind::Clip && test(static_cast<Clip&>(*child)))
+            return true;
         if (anyClip(*child, test)) return true;
     }
     return false;
@@ -72,7 +73,8 @@ void Stage::tick() {
     std::erase_if(tweens_, [](const auto& tween) { return tween->finished(); });
 }
 
-std::shared_ptr<Tween> Stage::animate(Tween::Setter setter, double from, double to, double seconds) {
+std::shared_ptr<Tween> Stage::animate(Tween::Setter setter, double from, double to,
+                                      double seconds) {
     auto tween = std::make_shared<Tween>(std::move(setter), from, to, seconds, clock_.seconds());
     tweens_.push_back(tween);
     return tween;
@@ -110,7 +112,8 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio) {
 
 bool Stage::needsRedraw(QSize output) const {
     const Clip* root = screen();
-    return root != rendered_ || output != renderedSize_ || (root && root->revision() != renderedRevision_);
+    return root != rendered_ || output != renderedSize_ ||
+           (root && root->revision() != renderedRevision_);
 }
 
 QPointF Stage::toDesign(QPointF outputPoint, QSize output) {
@@ -151,7 +154,8 @@ std::optional<QPointF> Stage::tapPoint(const DisplayObject& object) const {
     const double step = std::max(1.0, std::sqrt(box.width() * box.height() / 4000.0));
     std::vector<QPointF> points;
     for (double y = box.top() + step / 2; y < box.bottom(); y += step)
-        for (double x = box.left() + step / 2; x < box.right(); x += step) points.emplace_back(x, y);
+        for (double x = box.left() + step / 2; x < box.right(); x += step)
+            points.emplace_back(x, y);
     const QPointF centre = box.center();
     std::sort(points.begin(), points.end(), [&](QPointF a, QPointF b) {
         return QLineF(a, centre).length() < QLineF(b, centre).length();

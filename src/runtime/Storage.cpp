@@ -1,22 +1,25 @@
 #include "Storage.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
 // Temporary files carry this mark and a random tail; nothing else in the folder does.
 const QString kTemporaryMark = QStringLiteral(".saving-");
 
-QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 bool syncDirectory(const QString& directory, QString* error) {
-    const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         *error = systemError();
         return false;
@@ -33,11 +36,17 @@ QString Storage::defaultDirectory() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-Storage::Storage(QString directory) : directory_(std::move(directory)) { QDir().mkpath(directory_); }
+Storage::Storage(QString directory) : directory_(std::move(directory)) {
+    QDir().mkpath(directory_);
+}
 
-QString Storage::pathOf(const QString& name) const { return QDir(directory_).filePath(name); }
+QString Storage::pathOf(const QString& name) const {
+    return QDir(directory_).filePath(name);
+}
 
-bool Storage::exists(const QString& name) const { return QFileInfo::exists(pathOf(name)); }
+bool Storage::exists(const QString& name) const {
+    return QFileInfo::exists(pathOf(name));
+}
 
 std::optional<QByteArray> Storage::readAll(const QString& name, QString* error) const {
     QFile file(pathOf(name));
@@ -53,8 +62,10 @@ std::optional<QByteArray> Storage::readAll(const QString& name, QString* error) 
     return bytes;
 }
 
-QString Storage::writeTemporary(const QString& name, const QByteArray& bytes, QString* error) const {
-    QByteArray pattern = QFile::encodeName(pathOf(name + kTemporaryMark + QStringLiteral("XXXXXX")));
+QString Storage::writeTemporary(const QString& name, const QByteArray& bytes,
+                                QString* error) const {
+    QByteArray pattern =
+        QFile::encodeName(pathOf(name + kTemporaryMark + QStringLiteral("XXXXXX")));
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         *error = systemError();
@@ -84,7 +95,8 @@ QString Storage::writeTemporary(const QString& name, const QByteArray& bytes, QS
 bool Storage::write(const QString& name, const QByteArray& bytes, QString* error) const {
     const QString temporary = writeTemporary(name, bytes, error);
     if (temporary.isEmpty()) return false;
-    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(pathOf(name)).constData()) != 0) {
+    if (::rename(QFile::encodeName(temporary).constData(),
+                 QFile::encodeName(pathOf(name)).constData()) != 0) {
         *error = systemError();
         ::unlink(QFile::encodeName(temporary).constData());
         return false;
@@ -94,7 +106,8 @@ bool Storage::write(const QString& name, const QByteArray& bytes, QString* error
 
 void Storage::removeLeftovers() const {
     QDir dir(directory_);
-    for (const QString& entry : dir.entryList({QStringLiteral("*") + kTemporaryMark + QStringLiteral("??????")},
-                                              QDir::Files | QDir::Hidden))
+    for (const QString& entry :
+         dir.entryList({QStringLiteral("*") + kTemporaryMark + QStringLiteral("??????")},
+                       QDir::Files | QDir::Hidden))
         dir.remove(entry);
 }

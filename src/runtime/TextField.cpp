@@ -21,9 +21,12 @@ void TextField::setText(const QString& text) {
 QPointF TextField::textOrigin() const {
     const double advance = QFontMetricsF(font_).horizontalAdvance(text_);
     switch (anchor_) {
-        case Anchor::Middle: return anchorPoint_ - QPointF(advance / 2, 0);
-        case Anchor::End: return anchorPoint_ - QPointF(advance, 0);
-        case Anchor::Start: break;
+        case Anchor::Middle:
+            return anchorPoint_ - QPointF(advance / 2, 0);
+        case Anchor::End:
+            return anchorPoint_ - QPointF(advance, 0);
+        case Anchor::Start:
+            break;
     }
     return anchorPoint_;
 }

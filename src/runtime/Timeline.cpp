@@ -4,7 +4,9 @@
 
 #include "Clip.h"
 
-void Timeline::addLabel(const QString& label, int frame) { labels_.insert(label, frame); }
+void Timeline::addLabel(const QString& label, int frame) {
+    labels_.insert(label, frame);
+}
 
 void Timeline::setFrameAction(int frame, std::function<void()> action) {
     actions_[frame] = std::move(action);
@@ -21,7 +23,8 @@ void Timeline::start() {
 
 void Timeline::move(const QString& label) {
     const int frame = frameOf(label);
-    if (frame == 0) throw std::invalid_argument("no frame carries the label " + label.toStdString());
+    if (frame == 0)
+        throw std::invalid_argument("no frame carries the label " + label.toStdString());
     playing_ = false;
     enter(frame);
 }
@@ -35,7 +38,9 @@ void Timeline::tick() {
     enter(current_ + 1);
 }
 
-int Timeline::frameOf(const QString& label) const { return labels_.value(label, 0); }
+int Timeline::frameOf(const QString& label) const {
+    return labels_.value(label, 0);
+}
 
 QString Timeline::currentLabel() const {
     for (auto it = labels_.begin(); it != labels_.end(); ++it)

@@ -5,8 +5,12 @@
 
 namespace {
 
-quint32 u32(const char* p) { return qFromLittleEndian<quint32>(p); }
-quint16 u16(const char* p) { return qFromLittleEndian<quint16>(p); }
+quint32 u32(const char* p) {
+    return qFromLittleEndian<quint32>(p);
+}
+quint16 u16(const char* p) {
+    return qFromLittleEndian<quint16>(p);
+}
 
 }  // namespace
 
@@ -30,7 +34,8 @@ std::optional<Pcm> loadWav(const QString& path, QString* error) {
         if (body + size > bytes.size()) break;
         if (id == "fmt " && size >= 16) {
             formatOk = u16(data + body) == 1 && u16(data + body + 2) == 1 &&
-                       u32(data + body + 4) == quint32(Pcm::kSampleRate) && u16(data + body + 14) == 16;
+                       u32(data + body + 4) == quint32(Pcm::kSampleRate) &&
+                       u16(data + body + 14) == 16;
             if (!formatOk) {
                 *error = QStringLiteral("format is not PCM 16-bit mono 44100 Hz");
                 return std::nullopt;
@@ -44,6 +49,7 @@ std::optional<Pcm> loadWav(const QString& path, QString* error) {
         }
         at = body + size + (size & 1);
     }
-    *error = formatOk ? QStringLiteral("no data chunk") : QStringLiteral("no fmt chunk before the data");
+    *error =
+        formatOk ? QStringLiteral("no data chunk") : QStringLiteral("no fmt chunk before the data");
     return std::nullopt;
 }

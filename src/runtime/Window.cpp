@@ -9,7 +9,7 @@
 namespace {
 // After a stall (a dragged window, a busy machine) the app does not rush to catch up.
 constexpr qint64 kMostTicksPerFrame = 4;
-}
+}  // namespace
 
 Window::Window(Stage& stage) : stage_(stage), backingStore_(this) {
     setSurfaceType(QSurface::RasterSurface);
@@ -68,7 +68,9 @@ void Window::resizeEvent(QResizeEvent*) {
     if (isExposed()) paint();
 }
 
-QPointF Window::toDesign(QPointF windowPoint) const { return Stage::toDesign(windowPoint, size()); }
+QPointF Window::toDesign(QPointF windowPoint) const {
+    return Stage::toDesign(windowPoint, size());
+}
 
 void Window::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;

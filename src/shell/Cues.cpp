@@ -7,6 +7,10 @@ QStringList cueAssets() {
             QStringLiteral("s_menang")};
 }
 
-void Cues::play(Cue cue) { sound_.play(cueAssets()[int(cue)]); }
+void Cues::play(Cue cue) {
+    sound_.play(cueAssets()[int(cue)]);
+}
 
-void Cues::stopAllSounds() { sound_.stopAll(); }
+void Cues::stopAllSounds() {
+    sound_.stopAll();
+}

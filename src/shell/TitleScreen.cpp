@@ -7,7 +7,8 @@ namespace {
 constexpr double kStartButtonScale = 1.5;
 }
 
-TitleScreen::TitleScreen(const Shell& shell, const Layout& layout, std::function<void()> loadProgress)
+TitleScreen::TitleScreen(const Shell& shell, const Layout& layout,
+                         std::function<void()> loadProgress)
     : shell_(shell),
       loadProgress_(std::move(loadProgress)),
       btnMulai_(layout.get<Clip>(QStringLiteral("btn_mulai"))),
@@ -22,6 +23,10 @@ void TitleScreen::enter() {
     btnKeluar1_.addTapHandler(QStringLiteral("kekeluar"), [this](const TapEvent&) { kekeluar(); });
 }
 
-void TitleScreen::kemulai() { shell_.move(QStringLiteral("pilih1")); }
+void TitleScreen::kemulai() {
+    shell_.move(QStringLiteral("pilih1"));
+}
 
-void TitleScreen::kekeluar() { shell_.stage.quit(); }
+void TitleScreen::kekeluar() {
+    shell_.stage.quit();
+}

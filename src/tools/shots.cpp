@@ -57,7 +57,8 @@ public:
 
     bool shoot(const QString& label) {
         Stage& stage = app_.stage();
-        QImage image(Stage::kDesignWidth, Stage::kDesignHeight, QImage::Format_ARGB32_Premultiplied);
+        QImage image(Stage::kDesignWidth, Stage::kDesignHeight,
+                     QImage::Format_ARGB32_Premultiplied);
         {
             QPainter painter(&image);
             stage.render(painter, image.size());
@@ -96,8 +97,10 @@ private:
         for (auto& [at, visible] : saved) at->setVisible(visible);
         return {{"path", object.path()},
                 {"visible", object.shownOnScreen() && inShownFrame(object)},
-                {"box", QJsonArray{qRound(box.x()), qRound(box.y()), qRound(box.width()), qRound(box.height())}},
-                {"tap", tap ? QJsonValue(QJsonArray{qRound(tap->x()), qRound(tap->y())}) : QJsonValue()}};
+                {"box", QJsonArray{qRound(box.x()), qRound(box.y()), qRound(box.width()),
+                                   qRound(box.height())}},
+                {"tap",
+                 tap ? QJsonValue(QJsonArray{qRound(tap->x()), qRound(tap->y())}) : QJsonValue()}};
     }
 
     static bool inShownFrame(const DisplayObject& object) {

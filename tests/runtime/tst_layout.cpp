@@ -19,13 +19,13 @@ private slots:
         for (const auto& child : layout.root().children())
             seen << QStringLiteral("%1:%2").arg(int(child->kind())).arg(child->name());
         const QStringList expected = {
-            QStringLiteral("%1:").arg(int(Kind::Shape)),          // sky and sun, one shape
+            QStringLiteral("%1:").arg(int(Kind::Shape)),  // sky and sun, one shape
             QStringLiteral("%1:ring").arg(int(Kind::Clip)),
             QStringLiteral("%1:card").arg(int(Kind::Clip)),
             QStringLiteral("%1:a1").arg(int(Kind::Clip)),
-            QStringLiteral("%1:").arg(int(Kind::Shape)),          // outline and number above a1
+            QStringLiteral("%1:").arg(int(Kind::Shape)),  // outline and number above a1
             QStringLiteral("%1:go").arg(int(Kind::Button)),
-            QStringLiteral("%1:").arg(int(Kind::Group)),          // unnamed group of named objects
+            QStringLiteral("%1:").arg(int(Kind::Group)),  // unnamed group of named objects
             QStringLiteral("%1:cover").arg(int(Kind::Clip)),
         };
         QCOMPARE(seen, expected);
@@ -62,9 +62,13 @@ private slots:
     void lookupFailuresNameFileAndId_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
-        QTest::newRow("a missing id") << "btn_mulai" << R"x(tree.svg: id "btn_mulai": missing)x";
-        QTest::newRow("a text field asked for as a clip") << "label" << R"x(tree.svg: id "label": is a text field, expected a clip)x";
-        QTest::newRow("a missing nested id") << "card/ring" << R"x(tree.svg: id "card/ring": missing)x";
+        QTest::newRow("a missing id") << "btn_mulai"
+                                      << R"x(tree.svg: id "btn_mulai": missing)x";
+        QTest::newRow("a text field asked for as a clip")
+            << "label"
+            << R"x(tree.svg: id "label": is a text field, expected a clip)x";
+        QTest::newRow("a missing nested id") << "card/ring"
+                                             << R"x(tree.svg: id "card/ring": missing)x";
     }
     void lookupFailuresNameFileAndId() {
         QFETCH(QString, path);
@@ -82,24 +86,34 @@ private slots:
         QTest::addColumn<QByteArray>("svg");
         QTest::addColumn<QString>("message");
         QTest::newRow("broken XML") << QByteArray("<svg><g id=\"x\"></svg>") << "bad.svg: line 1: ";
-        QTest::newRow("not an SVG") << QByteArray("<html/>") << "bad.svg: <html>: the root element is not <svg>";
+        QTest::newRow("not an SVG")
+            << QByteArray("<html/>") << "bad.svg: <html>: the root element is not <svg>";
         QTest::newRow("a rotated named object")
-            << QByteArray("<svg><g id=\"x\" transform=\"rotate(10)\"><rect width=\"9\" height=\"9\"/></g></svg>")
+            << QByteArray(
+                   "<svg><g id=\"x\" transform=\"rotate(10)\"><rect width=\"9\" "
+                   "height=\"9\"/></g></svg>")
             << R"x(bad.svg: id "x": transform "rotate(10)" is not translate(x,y) [scale(s)])x";
         QTest::newRow("an id used twice")
-            << QByteArray("<svg><rect id=\"x\" width=\"9\" height=\"9\"/><rect id=\"x\" width=\"9\" height=\"9\"/></svg>")
+            << QByteArray(
+                   "<svg><rect id=\"x\" width=\"9\" height=\"9\"/><rect id=\"x\" width=\"9\" "
+                   "height=\"9\"/></svg>")
             << R"x(bad.svg: id "x": the id appears more than once)x";
         QTest::newRow("a button with one look")
-            << QByteArray("<svg><g id=\"b\"><g class=\"up\"><rect width=\"9\" height=\"9\"/></g></g></svg>")
+            << QByteArray(
+                   "<svg><g id=\"b\"><g class=\"up\"><rect width=\"9\" "
+                   "height=\"9\"/></g></g></svg>")
             << R"x(bad.svg: id "b": a button needs both an "up" and a "down" look)x";
         QTest::newRow("a frame outside any clip")
-            << QByteArray("<svg><g><g class=\"frame\"/><rect id=\"r\" width=\"9\" height=\"9\"/></g></svg>")
+            << QByteArray(
+                   "<svg><g><g class=\"frame\"/><rect id=\"r\" width=\"9\" "
+                   "height=\"9\"/></g></svg>")
             << R"x(bad.svg: <g> on line 1: class "frame" only belongs directly inside a named clip or button)x";
         QTest::newRow("a text field without a size")
             << QByteArray("<svg><text id=\"t\" x=\"0\" y=\"0\">1</text></svg>")
             << R"x(bad.svg: id "t": a text field needs a font-size in pixels)x";
         QTest::newRow("opacity on a named object")
-            << QByteArray("<svg><g id=\"x\" opacity=\"0.5\"><rect width=\"9\" height=\"9\"/></g></svg>")
+            << QByteArray(
+                   "<svg><g id=\"x\" opacity=\"0.5\"><rect width=\"9\" height=\"9\"/></g></svg>")
             << R"x(bad.svg: id "x": opacity on a named object or its group is not supported; put it on the art inside)x";
     }
     void badFilesFailAtLoadNamingTheElement() {
@@ -123,7 +137,8 @@ private slots:
             Layout::load(QStringLiteral("/nonexistent/awal.svg"));
             QFAIL("loaded");
         } catch (const LayoutError& error) {
-            QVERIFY2(QString::fromUtf8(error.what()).startsWith(QStringLiteral("awal.svg: file: ")), error.what());
+            QVERIFY2(QString::fromUtf8(error.what()).startsWith(QStringLiteral("awal.svg: file: ")),
+                     error.what());
         }
     }
 };

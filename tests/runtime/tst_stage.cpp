@@ -18,7 +18,9 @@ class StageTest : public QObject {
 
     Stage& stage() { return *stage_; }
     template <class T>
-    T& get(const char* path) { return layout_->get<T>(QString::fromLatin1(path)); }
+    T& get(const char* path) {
+        return layout_->get<T>(QString::fromLatin1(path));
+    }
     QString hitName(QPointF p) {
         DisplayObject* hit = stage().hitTest(p);
         return hit ? hit->name() : QString();
@@ -51,8 +53,10 @@ private slots:
         QTest::newRow("the ring's hole is not the ring") << QPointF(200, 200) << 1 << "";
         QTest::newRow("the topmost clip wins") << QPointF(270, 200) << 1 << "cover";
         QTest::newRow("half-transparent art still takes taps") << QPointF(245, 140) << 1 << "cover";
-        QTest::newRow("unnamed outlines above a region let taps through") << QPointF(1000, 500) << 1 << "a1";
-        QTest::newRow("unnamed numbers above a region let taps through") << QPointF(1000, 460) << 1 << "a1";
+        QTest::newRow("unnamed outlines above a region let taps through")
+            << QPointF(1000, 500) << 1 << "a1";
+        QTest::newRow("unnamed numbers above a region let taps through")
+            << QPointF(1000, 460) << 1 << "a1";
         QTest::newRow("a clip's art on every frame") << QPointF(660, 280) << 1 << "card";
         QTest::newRow("the innermost tappable object wins") << QPointF(660, 280) << 2 << "star";
         QTest::newRow("a hidden clip takes no taps") << QPointF(440, 60) << 1 << "";
@@ -70,9 +74,11 @@ private slots:
 
     void tapsNeedPressAndReleaseOnOneObject() {
         QList<QPointF> taps;
-        get<Clip>("card").addTapHandler(QStringLiteral("t"), [&](const TapEvent& e) { taps << e.local; });
+        get<Clip>("card").addTapHandler(QStringLiteral("t"),
+                                        [&](const TapEvent& e) { taps << e.local; });
         tapAt(QPointF(620, 310));
-        QCOMPARE(taps, QList<QPointF>{QPointF(10, 5)});  // own coordinates: card is at 600,300, scale 2
+        QCOMPARE(taps,
+                 QList<QPointF>{QPointF(10, 5)});  // own coordinates: card is at 600,300, scale 2
         stage().press(QPointF(620, 310));
         stage().release(QPointF(120, 200));  // released on the ring
         stage().press(QPointF(120, 200));
@@ -119,7 +125,9 @@ private slots:
     void rendersLetterboxedAtAnySize() {
         QFETCH(QSize, size);
         const QImage image = renderAt(size);
-        auto at = [&](double x, double y) { return image.pixelColor(Stage::toOutput({x, y}, size).toPoint()); };
+        auto at = [&](double x, double y) {
+            return image.pixelColor(Stage::toOutput({x, y}, size).toPoint());
+        };
         QCOMPARE(at(1100, 120), QColor(0xffd84d));  // the sun
         QCOMPARE(at(1000, 580), QColor(0xffffff));  // region a1
         const QPointF topLeft = Stage::toOutput({0, 0}, size);
@@ -146,7 +154,7 @@ private slots:
         const QImage image = renderAt(QSize(1280, 720));
         QCOMPARE(image.pixelColor(1000, 580), QColor(0x4cbf56));
         QCOMPARE(image.pixelColor(1000, 500), QColor(0x3a2e4f));  // the outline stays on top
-        QCOMPARE(image.pixelColor(880, 580), besideBefore);  // nothing outside the region
+        QCOMPARE(image.pixelColor(880, 580), besideBefore);       // nothing outside the region
     }
 
     void tapPointReachesTheObject() {

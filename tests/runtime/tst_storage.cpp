@@ -1,1 +1,94 @@
-int main(){}
+#include <unistd.h>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Storage.h"
+
+// Atomic writes into the private folder: the old content survives anything short of success.
+class StorageTest : public QObject {
+    Q_OBJECT
+
+    static QByteArray contentOf(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+private slots:
+    void writesExactlyTheBytesAndLeavesNothingElse() {
+        QTemporaryDir dir;
+        const Storage storage(dir.path());
+        QString error;
+        QVERIFY(storage.write(QStringLiteral("p1.txt"), "0123456789", &error));
+        QVERIFY(storage.write(QStringLiteral("p1.txt"), "1", &error));
+        QCOMPARE(contentOf(storage.pathOf(QStringLiteral("p1.txt"))), QByteArray("1"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p1.txt"});
+        QVERIFY(storage.exists(QStringLiteral("p1.txt")));
+        QCOMPARE(storage.readAll(QStringLiteral("p1.txt"), &error), std::optional<QByteArray>("1"));
+    }
+
+    void aWriteCutShortKeepsTheOldContent() {
+        QTemporaryDir dir;
+        const Storage storage(dir.path());
+        QString error;
+        QVERIFY(storage.write(QStringLiteral("p3.txt"), "0", &error));
+        // The process dies after the new content is on disk but before the rename.
+        QVERIFY(!storage.writeTemporary(QStringLiteral("p3.txt"), "1", &error).isEmpty());
+        QCOMPARE(contentOf(storage.pathOf(QStringLiteral("p3.txt"))), QByteArray("0"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        storage.removeLeftovers();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p3.txt"});
+    }
+
+    void failuresAreReportedNotHidden() {
+        QTemporaryDir dir;
+        const Storage storage(dir.path() + QStringLiteral("/private"));
+        QString error;
+        QVERIFY(QDir(storage.directory()).removeRecursively());  // the folder vanished
+        QVERIFY(!storage.write(QStringLiteral("p1.txt"), "1", &error));
+        QVERIFY2(error.contains(QStringLiteral("No such file")), qPrintable(error));
+        QVERIFY(!storage.readAll(QStringLiteral("p1.txt"), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void aReadOnlyFolderFailsTheWrite() {
+        if (::geteuid() == 0) QSKIP("running as root: a read-only folder does not stop root");
+        QTemporaryDir dir;
+        const Storage storage(dir.path());
+        QString error;
+        QVERIFY(storage.write(QStringLiteral("p1.txt"), "0", &error));
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        QVERIFY(!storage.write(QStringLiteral("p1.txt"), "1", &error));
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(contentOf(storage.pathOf(QStringLiteral("p1.txt"))), QByteArray("0"));
+    }
+
+    void aFullDiskFailsTheWriteAndKeepsTheOldContent() {
+        QTemporaryDir dir;
+        const QString mountPoint = dir.filePath(QStringLiteral("small"));
+        QDir().mkpath(mountPoint);
+        if (QProcess::execute(QStringLiteral("mount"),
+                              {"-t", "tmpfs", "-o", "size=64k", "tmpfs", mountPoint}) != 0)
+            QSKIP("cannot mount a small tmpfs here (needs root and mount rights)");
+        const Storage storage(mountPoint);
+        QString error;
+        QVERIFY(storage.write(QStringLiteral("p1.txt"), "0", &error));
+        QFile filler(storage.pathOf(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(4096, 'x')) > 0) {
+        }
+        filler.close();
+        const bool saved = storage.write(QStringLiteral("p1.txt"), QByteArray(8192, '1'), &error);
+        const QByteArray after = contentOf(storage.pathOf(QStringLiteral("p1.txt")));
+        const QStringList left = QDir(mountPoint).entryList(QDir::Files | QDir::Hidden);
+        QProcess::execute(QStringLiteral("umount"), {mountPoint});
+        QVERIFY(!saved);
+        QVERIFY2(error.contains(QStringLiteral("space")), qPrintable(error));
+        QCOMPARE(after, QByteArray("0"));
+        QCOMPARE(left, (QStringList{"filler", "p1.txt"}));
+    }
+};
+
+QTEST_MAIN(StorageTest)
+#include "tst_storage.moc"

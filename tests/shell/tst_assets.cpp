@@ -1,1 +1,79 @@
-int main(){}
+#include <QTest>
+
+#include "App.h"
+#include "AppFrames.h"
+#include "Harness.h"
+#include "Layout.h"
+
+// Every shipped layout against what the program and a child's fingers need of it.
+class AssetsTest : public QObject {
+    Q_OBJECT
+
+    static Layout load(const char* name) {
+        return Layout::load(App::layoutPath(QStringLiteral(":/assets"), QString::fromLatin1(name)));
+    }
+
+    static void collectTappable(DisplayObject& parent, QList<DisplayObject*>& out) {
+        for (const auto& child : parent.children()) {
+            if (child->isTappable()) out << child.get();
+            collectTappable(*child, out);
+        }
+    }
+
+private slots:
+    void animationsHaveTheirFrames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("intro") << "intro" << AppFrames::kIntroLast;
+        QTest::newRow("loading1") << "loading1" << AppFrames::kLoading1Last - AppFrames::kLoading1;
+        QTest::newRow("loading2") << "loading2" << AppFrames::kLoading2Last - AppFrames::kLoading2;
+    }
+    void animationsHaveTheirFrames() {
+        QFETCH(QString, name);
+        QFETCH(int, frames);
+        const Layout layout = load(name.toLatin1().constData());
+        QCOMPARE(layout.root().totalFrames(), frames);
+    }
+
+    void pictureButtonsHaveANormalLookAndACompletedMark() {
+        const Layout pilih1 = load("pilih1");
+        const Layout pilih2 = load("pilih2");
+        for (int picture = 1; picture <= 12; ++picture) {
+            const Layout& layout = picture <= 6 ? pilih1 : pilih2;
+            QCOMPARE(layout.get<Clip>(QStringLiteral("btnkepc_%1").arg(picture)).totalFrames(), 2);
+        }
+    }
+
+    void everyTappableObjectIsBigEnoughForAFinger_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"awal", "pilih1", "pilih2"}) QTest::newRow(name) << name;
+    }
+    void everyTappableObjectIsBigEnoughForAFinger() {
+        QFETCH(QString, name);
+        const Layout layout = load(name.toLatin1().constData());
+        QList<DisplayObject*> tappable;
+        collectTappable(layout.root(), tappable);
+        QVERIFY(!tappable.isEmpty());
+        for (DisplayObject* object : tappable) {
+            const QRectF box = object->globalTransform().mapRect(object->contentBounds());
+            QVERIFY2(box.width() >= 56 && box.height() >= 56, qPrintable(object->path()));
+        }
+    }
+
+    void padlocksCoverTheirPictureButtons() {
+        // A locked picture cannot be opened: the padlock's veil takes every tap on the card.
+        Harness h;
+        h.launch();
+        h.toTitle();
+        QVERIFY(h.tap(QStringLiteral("btn_mulai")));
+        QVERIFY(h.tap(QStringLiteral("btnnextp_1")));
+        h.seconds(3);
+        for (int picture = 7; picture <= 12; ++picture) {
+            QVERIFY(!h.stage().tapPoint(h.object(QStringLiteral("btnkepc_%1").arg(picture))));
+            QVERIFY(h.stage().tapPoint(h.object(QStringLiteral("gembok_%1").arg(picture))));
+        }
+    }
+};
+
+QTEST_MAIN(AssetsTest)
+#include "tst_assets.moc"

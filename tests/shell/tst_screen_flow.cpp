@@ -71,13 +71,16 @@ private slots:
         QTest::newRow("start") << QStringList{"btn_mulai"} << "pilih1";
         QTest::newRow("screen 1 next") << QStringList{"btn_mulai", "btnnextp_1"} << "pilih2";
         QTest::newRow("screen 1 home") << QStringList{"btn_mulai", "btn_kembaliawal1"} << "awal";
-        QTest::newRow("screen 2 back") << QStringList{"btn_mulai", "btnnextp_1", "btnkembalip_2"} << "pilih1";
-        QTest::newRow("screen 2 home") << QStringList{"btn_mulai", "btnnextp_1", "btn_kembaliawal2"} << "awal";
+        QTest::newRow("screen 2 back")
+            << QStringList{"btn_mulai", "btnnextp_1", "btnkembalip_2"} << "pilih1";
+        QTest::newRow("screen 2 home")
+            << QStringList{"btn_mulai", "btnnextp_1", "btn_kembaliawal2"} << "awal";
         QTest::newRow("home from screen 2, then start leads to screen 1")
             << QStringList{"btn_mulai", "btnnextp_1", "btn_kembaliawal2", "btn_mulai"} << "pilih1";
         for (int picture = 1; picture <= 6; ++picture)
             QTest::addRow("picture %d", picture)
-                << QStringList{"btn_mulai", QStringLiteral("btnkepc_%1").arg(picture)} << AppFrames::pageLabel(picture);
+                << QStringList{"btn_mulai", QStringLiteral("btnkepc_%1").arg(picture)}
+                << AppFrames::pageLabel(picture);
     }
     void buttonsMoveBetweenScreens() {
         QFETCH(QStringList, taps);
@@ -112,8 +115,10 @@ private slots:
     void interludesRun144TicksIntoTheirSelectionScreen_data() {
         QTest::addColumn<QString>("interlude");
         QTest::addColumn<QString>("lands");
-        QTest::newRow("loading1") << "loading1" << "pilih1";
-        QTest::newRow("loading2") << "loading2" << "pilih2";
+        QTest::newRow("loading1") << "loading1"
+                                  << "pilih1";
+        QTest::newRow("loading2") << "loading2"
+                                  << "pilih2";
     }
     void interludesRun144TicksIntoTheirSelectionScreen() {
         QFETCH(QString, interlude);
@@ -133,9 +138,13 @@ private slots:
         QCOMPARE(h->label(), lands);
         // The same entry as by a button: balloon cue, pop-ins, handlers.
         QCOMPARE(h->sound.events, QStringList{"play s_balon"});
-        QCOMPARE(h->object(lands == "pilih1" ? QStringLiteral("btnkepc_1") : QStringLiteral("btnkepc_7")).scaleX(), 0.0);
+        QCOMPARE(
+            h->object(lands == "pilih1" ? QStringLiteral("btnkepc_1") : QStringLiteral("btnkepc_7"))
+                .scaleX(),
+            0.0);
         h->seconds(3);
-        QVERIFY(h->tap(lands == "pilih1" ? QStringLiteral("btnnextp_1") : QStringLiteral("btnkembalip_2")));
+        QVERIFY(h->tap(lands == "pilih1" ? QStringLiteral("btnnextp_1")
+                                         : QStringLiteral("btnkembalip_2")));
     }
 
     void theBackKeyChangesNothing_data() {
@@ -213,7 +222,8 @@ private slots:
         h->sound.events.clear();
         QVERIFY(h->tap(QStringLiteral("btn_mulai")));
         QCOMPARE(h->sound.events, QStringList{"play s_balon"});
-        for (int p = 1; p <= 6; ++p) QCOMPARE(h->object(QStringLiteral("btnkepc_%1").arg(p)).scaleX(), 0.0);
+        for (int p = 1; p <= 6; ++p)
+            QCOMPARE(h->object(QStringLiteral("btnkepc_%1").arg(p)).scaleX(), 0.0);
         QCOMPARE(h->object(QStringLiteral("btnnextp_1")).scaleX(), 1.0);
         // Halfway through its pop-in a picture button already opens its picture.
         h->seconds(1.5);
@@ -271,7 +281,9 @@ private slots:
         QVERIFY(again.tap(QStringLiteral("btn_mulai")));
         QCOMPARE(again.app().selection().totbintang1(), 6);
         for (int p = 1; p <= 6; ++p)
-            QCOMPARE(static_cast<Clip&>(again.object(QStringLiteral("btnkepc_%1").arg(p))).currentFrame(), 2);
+            QCOMPARE(static_cast<Clip&>(again.object(QStringLiteral("btnkepc_%1").arg(p)))
+                         .currentFrame(),
+                     2);
         QVERIFY(again.tap(QStringLiteral("btnnextp_1")));
         QVERIFY(!again.object(QStringLiteral("gembok_9")).visible());
     }

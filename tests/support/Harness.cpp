@@ -27,9 +27,13 @@ void Harness::frames(int count) {
     }
 }
 
-void Harness::seconds(double s) { frames(int(std::ceil(s * Stage::kTicksPerSecond - 1e-9))); }
+void Harness::seconds(double s) {
+    frames(int(std::ceil(s * Stage::kTicksPerSecond - 1e-9)));
+}
 
-void Harness::toTitle() { frames(AppFrames::kIntroLast); }
+void Harness::toTitle() {
+    frames(AppFrames::kIntroLast);
+}
 
 DisplayObject& Harness::object(const QString& path) {
     DisplayObject* found = stage().screen() ? stage().screen()->find(path) : nullptr;

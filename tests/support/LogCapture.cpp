@@ -7,7 +7,8 @@ LogCapture* active = nullptr;
 QtMessageHandler previous = nullptr;
 
 void capture(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    const bool ours = type == QtDebugMsg && (!context.category || qstrcmp(context.category, "default") == 0);
+    const bool ours =
+        type == QtDebugMsg && (!context.category || qstrcmp(context.category, "default") == 0);
     if (active && ours)
         active->lines << message;
     else if (previous)
