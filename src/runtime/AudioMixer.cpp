@@ -11,11 +11,6 @@ void AudioMixer::start(std::shared_ptr<const Pcm> pcm) {
     if (pcm && !pcm->samples.empty()) voices_.push_back({std::move(pcm), 0});
 }
 
-qint64 AudioMixer::bytesAvailable() const {
-    // An endless stream: always a buffer's worth, silent or not.
-    return 4096 + QIODevice::bytesAvailable();
-}
-
 qint64 AudioMixer::readData(char* data, qint64 maxSize) {
     const qint64 frames = maxSize / qint64(sizeof(qint16));
     auto* out = reinterpret_cast<qint16*>(data);

@@ -6,8 +6,8 @@
 
 #include "Wav.h"
 
-// The stream an audio output pulls from: the sum of every voice now playing, clipped to
-// 16 bits, and silence when none plays.
+// The samples an audio output plays: the sum of every voice now playing, clipped to 16 bits,
+// and silence when none plays.
 class AudioMixer : public QIODevice {
 public:
     AudioMixer();
@@ -18,7 +18,6 @@ public:
     int voiceCount() const { return int(voices_.size()); }
 
     bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override;
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;

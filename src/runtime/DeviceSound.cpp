@@ -27,6 +27,19 @@ DeviceSound::DeviceSound(const QString& directory, const QStringList& assets) {
         if (!pcm) throw std::runtime_error(QStringLiteral("%1: %2").arg(file, error).toStdString());
         sounds_.insert(asset, std::make_shared<const Pcm>(std::move(*pcm)));
     }
+    // Opened at once: a stream opened on a cue's first play swallows the first moments of it.
+    QAudioFormat format;
+    format.setSampleRate(Pcm::kSampleRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    const QAudioDevice device = probeOutput();
+    if (device.isNull() || !device.isFormatSupported(format)) return;
+    sink_ = std::make_unique<QAudioSink>(device, format);
+    sink_->setBufferSize(Pcm::kSampleRate / 20 * int(sizeof(qint16)));  // 50 ms: prompt cues
+    stream_ = sink_->start();
+    feeder_.setInterval(10);
+    feeder_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&feeder_, &QTimer::timeout, &feeder_, [this] { feed(); });
 }
 
 DeviceSound::~DeviceSound() {
@@ -35,24 +48,21 @@ DeviceSound::~DeviceSound() {
 
 void DeviceSound::play(const QString& asset) {
     auto pcm = sounds_.value(asset);
-    if (!pcm || unavailable_) return;
-    if (!sink_) {
-        // Opened on the first play, so a machine without sound never touches the audio stack
-        // until something is to be heard, and then quietly hears nothing.
-        const QAudioDevice device = probeOutput();
-        QAudioFormat format;
-        format.setSampleRate(Pcm::kSampleRate);
-        format.setChannelCount(1);
-        format.setSampleFormat(QAudioFormat::Int16);
-        if (device.isNull() || !device.isFormatSupported(format)) {
-            unavailable_ = true;
-            return;
-        }
-        sink_ = std::make_unique<QAudioSink>(device, format);
-        sink_->setBufferSize(Pcm::kSampleRate / 20 * int(sizeof(qint16)));  // 50 ms: prompt cues
-        sink_->start(&mixer_);
-    }
+    if (!pcm || !stream_) return;
     mixer_.start(std::move(pcm));
+    feed();
+    feeder_.start();
+}
+
+void DeviceSound::feed() {
+    // Keep the device's short buffer full while anything plays, then let it run dry: an idle
+    // app sends no silence and wakes no one.
+    const qint64 free = sink_->bytesFree() & ~qint64(1);
+    if (free > 0) {
+        QByteArray chunk(free, Qt::Uninitialized);
+        stream_->write(chunk.constData(), mixer_.read(chunk.data(), free));
+    }
+    if (mixer_.voiceCount() == 0) feeder_.stop();
 }
 
 void DeviceSound::stopAll() {

@@ -2,6 +2,7 @@
 
 #include <QAudioSink>
 #include <QHash>
+#include <QTimer>
 #include <memory>
 
 #include "AudioMixer.h"
@@ -20,8 +21,11 @@ public:
     void stopAll() override;
 
 private:
+    void feed();
+
     QHash<QString, std::shared_ptr<const Pcm>> sounds_;
     AudioMixer mixer_;
     std::unique_ptr<QAudioSink> sink_;
-    bool unavailable_ = false;
+    QIODevice* stream_ = nullptr;  // the sink's; we push mixed samples into it
+    QTimer feeder_;
 };
