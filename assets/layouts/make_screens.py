@@ -2,6 +2,8 @@
 """Generates awal.svg, pilih1.svg and pilih2.svg (title screen and the two
 picture-selection screens of Colorbook).  All artwork is drawn here from simple
 shapes; see README.md for the contract between these files and the loader.
+The picture cards show thumbnails of ../pictures/p1.svg .. p12.svg (read through
+make_pages.py); a picture that does not exist yet gets a card with its big number.
 
 Run:  python3 make_screens.py      (writes the three files next to this script)
 """
@@ -303,9 +305,43 @@ def done_mark():
     ]
 
 
-def picture_button(idx, x, y, col, pcol):
-    fr1 = g(card_face(idx, col, pcol), extra='class="frame"')
-    fr2 = g(card_face(idx, col, pcol) + done_mark(), extra='class="frame"')
+THUMB_SCALE = 0.218     # 840x640 picture -> about 183x140 on the card
+
+
+def thumb_card(idx, col, pic, coloured):
+    """The card showing picture `pic` as a small drawing (line art, or coloured by its key
+    once completed) with the picture's number in a round badge in the top left corner."""
+    import make_pages   # reads the pictures; imported here because it uses this module too
+    w, h = CARD_W, CARD_H
+    x0, y0 = -w / 2, -h / 2 - 3
+    tw, th = 840 * THUMB_SCALE, 640 * THUMB_SCALE
+    parts = [
+        rect(x0, y0 + 8, w, h, 28, "#e6cfa3", 5),                   # paper edge below
+        rect(x0, y0, w, h, 28, CREAM, 5),
+        rect(-tw / 2 - 4, y0 + h / 2 - th / 2 - 4, tw + 8, th + 8, 12, "#ffffff", 0),
+        g(make_pages.thumbnail(pic, coloured, THUMB_SCALE), "translate(0,%s)" % f(y0 + h / 2)),
+        rect(-tw / 2 - 4, y0 + h / 2 - th / 2 - 4, tw + 8, th + 8, 12, "none", 3,
+             'stroke-opacity="0.45"'),
+    ]
+    # number badge
+    bx, by = x0 + 24, y0 + 22
+    parts += [
+        circle(bx, by + 4, 23, shade(col, 0.72), 4),
+        circle(bx, by, 23, col, 4),
+        '<text x="%s" y="%s" text-anchor="middle" font-size="%d" %s fill="#ffffff" %s>%d</text>' % (
+            f(bx), f(by + 9), 26 if idx < 10 else 22, FONT, stroke(1.2, "#ffffff"), idx),
+    ]
+    return parts
+
+
+def picture_button(idx, x, y, col, pcol, pic=None):
+    if pic is None:
+        # picture not drawn yet: a card with its big number
+        fr1 = g(card_face(idx, col, pcol), extra='class="frame"')
+        fr2 = g(card_face(idx, col, pcol) + done_mark(), extra='class="frame"')
+    else:
+        fr1 = g(thumb_card(idx, col, pic, False), extra='class="frame"')
+        fr2 = g(thumb_card(idx, col, pic, True) + done_mark(), extra='class="frame"')
     return '<g id="btnkepc_%d" transform="translate(%d,%d)">\n%s\n%s\n</g>' % (idx, x, y, fr1, fr2)
 
 
@@ -454,7 +490,8 @@ def selection_background(top, bottom, page):
     return defs, body
 
 
-def make_pilih(page):
+def make_pilih(page, pics=None):
+    pics = pics or {}
     first = 1 if page == 1 else 7
     if page == 1:
         defs, body = selection_background("#8fd3ff", "#d8f1ff", 1)
@@ -466,7 +503,7 @@ def make_pilih(page):
             idx = first + k
             nc = NUM_COLS[(k + (0 if page == 1 else 3)) % 6]
             pc = PEN_COLS[(k + (0 if page == 1 else 2)) % 6]
-            body.append(picture_button(idx, GRID_X[col], GRID_Y[row], nc, pc))
+            body.append(picture_button(idx, GRID_X[col], GRID_Y[row], nc, pc, pics.get(idx)))
             k += 1
     if page == 2:
         k = 0
@@ -484,15 +521,28 @@ def make_pilih(page):
         up, down = arrow_button("left")
         body.append('<g id="btnkembalip_2" transform="translate(82,360)">\n%s\n%s\n</g>' % (
             g(up, extra='class="up"'), g(down, extra='class="down"')))
+    if pics:
+        # gradients the thumbnails use
+        import make_pages
+        shown = [pics[i] for i in range(first, first + 6) if i in pics]
+        defs += make_pages.gradient_defs(shown)
     return svg_doc(defs, body)
 
 
-def main():
-    for name, text in (("awal.svg", make_awal()), ("pilih1.svg", make_pilih(1)),
-                       ("pilih2.svg", make_pilih(2))):
-        with open(os.path.join(HERE, name), "w", encoding="utf-8") as fh:
+def write_selection_screens(folder, pics):
+    """pilih1.svg and pilih2.svg with thumbnails of the pictures in `pics` ({number: Picture})."""
+    for name, text in (("pilih1.svg", make_pilih(1, pics)), ("pilih2.svg", make_pilih(2, pics))):
+        with open(os.path.join(folder, name), "w", encoding="utf-8") as fh:
             fh.write(text)
         print("wrote", name)
+
+
+def main():
+    import make_pages
+    with open(os.path.join(HERE, "awal.svg"), "w", encoding="utf-8") as fh:
+        fh.write(make_awal())
+    print("wrote awal.svg")
+    write_selection_screens(HERE, make_pages.load_pictures(make_pages.PICTURES))
 
 
 if __name__ == "__main__":

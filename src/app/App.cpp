@@ -35,16 +35,29 @@ App::App(const Platform& platform)
       progress_(platform.storage, mirrorsOn(awal_)),
       title_(shell_, awal_, [this] { progress_.loadProgress(); }),
       selection_(shell_, progress_, pilih1_, pilih2_) {
+    buildPictures(platform.assetDirectory);
     buildTimeline();
 }
 
-const Layout& App::layoutOf(const QString& label) const {
-    if (label == QStringLiteral("awal")) return awal_;
-    if (label == QStringLiteral("pilih1")) return pilih1_;
-    if (label == QStringLiteral("pilih2")) return pilih2_;
-    if (label == QStringLiteral("loading1")) return loading1_;
-    if (label == QStringLiteral("loading2")) return loading2_;
-    return intro_;
+void App::buildPictures(const QString& assetDirectory) {
+    pictures_.reserve(PictureCatalogue::kPictures);
+    const Layout paletteArt = Layout::load(layoutPath(assetDirectory, QStringLiteral("palette")));
+    const Layout celebrationArt = Layout::load(layoutPath(assetDirectory, QStringLiteral("kodok")));
+    for (const PictureCatalogue::Entry& entry : PictureCatalogue::kEntries) {
+        Picture& picture = pictures_.emplace_back(
+            Picture{Layout::load(layoutPath(assetDirectory, AppFrames::pageLabel(entry.picture))),
+                    Layout::load(layoutPath(assetDirectory, AppFrames::resultLabel(entry.picture))),
+                    nullptr, nullptr});
+        // Every page gets a palette of its own, copied from the one shared layout, on top.
+        Layout palette = paletteArt.copy();
+        picture.page =
+            std::make_unique<ColoringPage>(shell_, entry, picture.pageLayout, palette, ads_);
+        picture.pageLayout.root().addChild(palette.release());
+        Layout celebration = celebrationArt.copy();
+        picture.result = std::make_unique<ResultScreen>(shell_, entry, picture.resultLayout,
+                                                        celebration, progress_, ads_);
+        picture.resultLayout.root().addChild(celebration.release());
+    }
 }
 
 void App::buildTimeline() {
@@ -64,6 +77,12 @@ void App::buildTimeline() {
     t.addScene(kTitle, kTitle, awal_.root());
     t.addScene(kSelection1, kSelection1, pilih1_.root());
     t.addScene(kSelection2, kSelection2, pilih2_.root());
+    for (int picture = 1; picture <= kPictures; ++picture) {
+        t.addScene(pageFrame(picture), pageFrame(picture),
+                   pictures_[size_t(picture - 1)].pageLayout.root());
+        t.addScene(resultFrame(picture), resultFrame(picture),
+                   pictures_[size_t(picture - 1)].resultLayout.root());
+    }
     t.addScene(kLoading1, kLoading1Last, loading1_.root());
     t.addScene(kLoading2, kLoading2Last, loading2_.root());
 
@@ -72,9 +91,10 @@ void App::buildTimeline() {
     t.setFrameAction(kTitle, [this] { title_.enter(); });
     t.setFrameAction(kSelection1, [this] { selection_.enterPilih1(); });
     t.setFrameAction(kSelection2, [this] { selection_.enterPilih2(); });
-    for (int picture = 1; picture <= kPictures; ++picture) {
-        t.setFrameAction(pageFrame(picture), [this] { timeline_.stop(); });
-        t.setFrameAction(resultFrame(picture), [this] { timeline_.stop(); });
+    for (Picture& picture : pictures_) {
+        const int number = int(&picture - pictures_.data()) + 1;
+        t.setFrameAction(pageFrame(number), [&picture] { picture.page->enter(); });
+        t.setFrameAction(resultFrame(number), [&picture] { picture.result->enter(); });
     }
     t.setFrameAction(kLoading1, [this] { timeline_.play(); });
     t.setFrameAction(kLoading1Last, [this] { shell_.move(QStringLiteral("pilih1")); });

@@ -2,10 +2,13 @@
 
 #include <QString>
 
+#include "AdPlacements.h"
+#include "ColoringPage.h"
 #include "Cues.h"
 #include "Layout.h"
 #include "PopIns.h"
 #include "ProgressStore.h"
+#include "ResultScreen.h"
 #include "SelectionScreens.h"
 #include "Shell.h"
 #include "Stage.h"
@@ -37,12 +40,22 @@ public:
     Timeline& timeline() { return timeline_; }
     ProgressStore& progress() { return progress_; }
     const SelectionScreens& selection() const { return selection_; }
-    // The layout shown on a screen label, or the intro for an empty label.
-    const Layout& layoutOf(const QString& label) const;
+    const ColoringPage& coloringPage(int picture) const {
+        return *pictures_[size_t(picture - 1)].page;
+    }
 
     static QString layoutPath(const QString& assetDirectory, const QString& name);
 
 private:
+    // One picture's two screens, built from their layouts.
+    struct Picture {
+        Layout pageLayout;
+        Layout resultLayout;
+        std::unique_ptr<ColoringPage> page;
+        std::unique_ptr<ResultScreen> result;
+    };
+
+    void buildPictures(const QString& assetDirectory);
     void buildTimeline();
 
     Timeline timeline_;
@@ -59,4 +72,6 @@ private:
     ProgressStore progress_;
     TitleScreen title_;
     SelectionScreens selection_;
+    AdPlacements ads_;
+    std::vector<Picture> pictures_;
 };

@@ -21,3 +21,16 @@ std::vector<DisplayObject*> Button::drawnChildren() const {
     }
     return drawn;
 }
+
+std::unique_ptr<DisplayObject> Button::clone() const {
+    auto copy = std::make_unique<Button>(name());
+    copyStateTo(*copy);
+    DisplayObject *up = nullptr, *down = nullptr;
+    for (const auto& child : children()) {
+        DisplayObject& look = copy->addChild(child->clone());
+        if (child.get() == up_) up = &look;
+        if (child.get() == down_) down = &look;
+    }
+    copy->setLooks(up, down);
+    return copy;
+}

@@ -12,6 +12,7 @@ public:
     void setPressed(bool pressed);
 
     std::vector<DisplayObject*> drawnChildren() const override;
+    std::unique_ptr<DisplayObject> clone() const override;
 
 private:
     DisplayObject* up_ = nullptr;

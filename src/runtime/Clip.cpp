@@ -1,7 +1,8 @@
 #include "Clip.h"
 
-void Clip::addFrame(std::unique_ptr<DisplayObject> frame) {
+void Clip::addFrame(std::unique_ptr<DisplayObject> frame, bool stopsPlayback) {
     frames_.push_back(&addChild(std::move(frame)));
+    if (stopsPlayback) stoppingFrames_.push_back(int(frames_.size()));
 }
 
 void Clip::gotoAndStop(int frame) {
@@ -15,7 +16,11 @@ void Clip::gotoAndPlay(int frame) {
 }
 
 void Clip::advance() {
-    if (playing_ && totalFrames() > 1) showFrame(current_ % totalFrames() + 1);
+    if (!playing_ || totalFrames() < 2) return;
+    showFrame(current_ % totalFrames() + 1);
+    if (std::find(stoppingFrames_.begin(), stoppingFrames_.end(), current_) !=
+        stoppingFrames_.end())
+        playing_ = false;
 }
 
 void Clip::showFrame(int frame) {
@@ -37,4 +42,22 @@ std::vector<DisplayObject*> Clip::drawnChildren() const {
         if (!isFrame || child.get() == shownFrame) drawn.push_back(child.get());
     }
     return drawn;
+}
+
+std::unique_ptr<DisplayObject> Clip::clone() const {
+    auto copy = std::make_unique<Clip>(name());
+    copyStateTo(*copy);
+    for (const auto& child : children()) {
+        const auto frame = std::find(frames_.begin(), frames_.end(), child.get());
+        if (frame == frames_.end()) {
+            copy->addChild(child->clone());
+            continue;
+        }
+        const int number = int(frame - frames_.begin()) + 1;
+        copy->addFrame(child->clone(), std::find(stoppingFrames_.begin(), stoppingFrames_.end(),
+                                                 number) != stoppingFrames_.end());
+    }
+    copy->current_ = current_;
+    copy->playing_ = playing_;
+    return copy;
 }

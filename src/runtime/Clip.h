@@ -8,8 +8,9 @@ class Clip : public DisplayObject {
 public:
     explicit Clip(QString name) : DisplayObject(Kind::Clip, std::move(name)) {}
 
-    // Adds a frame group after the existing ones (the layout loader's job).
-    void addFrame(std::unique_ptr<DisplayObject> frame);
+    // Adds a frame group after the existing ones (the layout loader's job). Playback that
+    // arrives at a stopping frame stops there.
+    void addFrame(std::unique_ptr<DisplayObject> frame, bool stopsPlayback = false);
 
     int currentFrame() const { return current_; }
     int totalFrames() const { return std::max(1, int(frames_.size())); }
@@ -19,15 +20,18 @@ public:
     void gotoAndPlay(int frame);
     void stop() { playing_ = false; }
     void play() { playing_ = true; }
-    // One frame tick: a playing clip moves on one frame, looping after its last.
+    // One frame tick: a playing clip moves on one frame, looping after its last, unless it
+    // arrives at a stopping frame.
     void advance();
 
     std::vector<DisplayObject*> drawnChildren() const override;
+    std::unique_ptr<DisplayObject> clone() const override;
 
 private:
     void showFrame(int frame);
 
     std::vector<DisplayObject*> frames_;
+    std::vector<int> stoppingFrames_;
     int current_ = 1;
     bool playing_ = false;
 };

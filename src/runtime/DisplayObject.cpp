@@ -141,3 +141,18 @@ void DisplayObject::changed() {
     while (root->parent_) root = root->parent_;
     ++root->revision_;
 }
+
+void DisplayObject::copyStateTo(DisplayObject& copy) const {
+    copy.position_ = position_;
+    copy.scaleX_ = scaleX_;
+    copy.scaleY_ = scaleY_;
+    copy.visible_ = visible_;
+    copy.tint_ = tint_;
+}
+
+std::unique_ptr<DisplayObject> DisplayObject::clone() const {
+    auto copy = std::make_unique<DisplayObject>(kind_, name_);
+    copyStateTo(*copy);
+    for (const auto& child : children_) copy->addChild(child->clone());
+    return copy;
+}

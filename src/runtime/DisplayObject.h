@@ -81,11 +81,16 @@ public:
     virtual void draw(QPainter& painter, RenderContext& context) const;
     // Drops rasterised art of this subtree; it is made again when next drawn.
     virtual void releaseCaches();
+    // An independent copy of this subtree as loaded: names, placement, frames, looks and art,
+    // without tap handlers. Cheaper than loading the same layout again.
+    virtual std::unique_ptr<DisplayObject> clone() const;
 
     quint64 revision() const { return revision_; }
 
 protected:
     void changed();
+    // Position, scale, visibility and tint.
+    void copyStateTo(DisplayObject& copy) const;
 
 private:
     Kind kind_;

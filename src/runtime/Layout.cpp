@@ -127,8 +127,7 @@ private:
             if (!isMarked(c, "frame")) return false;
             if (c.hasAttribute(QStringLiteral("id")))
                 fail(c, QStringLiteral("a frame must not be named"));
-            auto frame = makeGroup(c);
-            clip.addFrame(std::move(frame));
+            clip.addFrame(makeGroup(c), isMarked(c, "stop"));
             return true;
         });
     }
@@ -261,10 +260,7 @@ private:
         for (const QDomElement& element : art) element.save(out, 0);
         out << "</g></svg>";
         out.flush();
-        QString error;
-        auto shape = Shape::fromSvg(svg.toUtf8(), &error);
-        if (!shape) fail(art.first(), error);
-        return shape;
+        return std::make_unique<Shape>(svg.toUtf8());
     }
 
     QString file_;
@@ -292,6 +288,10 @@ Layout Layout::load(const QString& filePath) {
         throw LayoutError(file, QStringLiteral("<%1>").arg(svg.tagName()),
                           QStringLiteral("the root element is not <svg>"));
     return Layout(file, Loader(file).build(svg));
+}
+
+Layout Layout::copy() const {
+    return Layout(file_, std::unique_ptr<Clip>(static_cast<Clip*>(root_->clone().release())));
 }
 
 DisplayObject& Layout::require(const QString& path, DisplayObject::Kind kind) const {

@@ -31,6 +31,8 @@ public:
         return static_cast<T&>(require(path, expectedKind<T>()));
     }
 
+    // An independent tree of the same file, for a part placed on many screens.
+    Layout copy() const;
     // Takes the tree out, for placing inside another tree.
     std::unique_ptr<Clip> release() { return std::move(root_); }
 

@@ -5,20 +5,25 @@
 
 #include "RenderContext.h"
 
-std::unique_ptr<Shape> Shape::fromSvg(const QByteArray& svg, QString* error) {
-    auto renderer = std::make_unique<QSvgRenderer>(svg);
-    if (!renderer->isValid()) {
-        *error = QStringLiteral("artwork that Qt's SVG renderer cannot draw");
-        return nullptr;
+Shape::Shape(QByteArray svg) : DisplayObject(Kind::Shape, QString()), svg_(std::move(svg)) {}
+
+QSvgRenderer& Shape::renderer() const {
+    if (!renderer_) {
+        renderer_ = std::make_unique<QSvgRenderer>(svg_);
+        bounds_ = renderer_->boundsOnElement(QStringLiteral("content"));
+        // Render exactly the art's extent, one to one with own coordinates.
+        if (!bounds_.isEmpty()) renderer_->setViewBox(bounds_);
     }
-    const QRectF bounds = renderer->boundsOnElement(QStringLiteral("content"));
-    return std::unique_ptr<Shape>(new Shape(std::move(renderer), bounds));
+    return *renderer_;
 }
 
-Shape::Shape(std::unique_ptr<QSvgRenderer> renderer, QRectF bounds)
-    : DisplayObject(Kind::Shape, QString()), renderer_(std::move(renderer)), bounds_(bounds) {
-    // Render exactly the art's extent, one to one with own coordinates.
-    if (!bounds_.isEmpty()) renderer_->setViewBox(bounds_);
+bool Shape::isValid() const {
+    return renderer().isValid();
+}
+
+QRectF Shape::contentBounds() const {
+    renderer();
+    return bounds_;
 }
 
 QImage Shape::render(double scale, std::optional<QColor> tint, QPoint* origin) const {
@@ -34,7 +39,7 @@ QImage Shape::render(double scale, std::optional<QColor> tint, QPoint* origin) c
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(-area.topLeft());
     painter.scale(scale, scale);
-    renderer_->render(&painter, bounds_);
+    renderer().render(&painter, bounds_);
     if (tint) {
         painter.resetTransform();
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
@@ -44,7 +49,7 @@ QImage Shape::render(double scale, std::optional<QColor> tint, QPoint* origin) c
 }
 
 void Shape::draw(QPainter& painter, RenderContext& context) const {
-    if (bounds_.isEmpty()) return;
+    if (contentBounds().isEmpty()) return;
     const double scale = context.rasterScale();
     if (raster_.isNull() || rasterScale_ != scale || rasterTint_ != context.tint()) {
         raster_ = render(scale, context.tint(), &rasterOrigin_);
@@ -75,9 +80,15 @@ void Shape::releaseCaches() {
 }
 
 bool Shape::covers(QPointF local) const {
-    if (!bounds_.contains(local)) return false;
+    if (!contentBounds().contains(local)) return false;
     if (hitMask_.isNull()) hitMask_ = render(1.0, std::nullopt, &hitOrigin_);
     const QPoint pixel(int(std::floor(local.x())) - hitOrigin_.x(),
                        int(std::floor(local.y())) - hitOrigin_.y());
     return hitMask_.valid(pixel) && qAlpha(hitMask_.pixel(pixel)) > 0;
+}
+
+std::unique_ptr<DisplayObject> Shape::clone() const {
+    auto copy = std::make_unique<Shape>(svg_);  // the bytes are shared, not copied
+    copyStateTo(*copy);
+    return copy;
 }

@@ -44,3 +44,10 @@ void TextField::draw(QPainter& painter, RenderContext& context) const {
     painter.setPen(context.tint().value_or(color_));
     painter.drawText(textOrigin(), text_);
 }
+
+std::unique_ptr<DisplayObject> TextField::clone() const {
+    auto copy = std::make_unique<TextField>(name(), font_, color_, anchor_, anchorPoint_);
+    copyStateTo(*copy);
+    copy->setText(text_);
+    return copy;
+}

@@ -17,6 +17,7 @@ public:
 
     QRectF contentBounds() const override;
     void draw(QPainter& painter, RenderContext& context) const override;
+    std::unique_ptr<DisplayObject> clone() const override;
 
 private:
     QPointF textOrigin() const;

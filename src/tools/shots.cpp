@@ -1,6 +1,7 @@
 // colorbook-shots OUTDIR: walks the real app offscreen and writes, for every screen it
 // reaches, OUTDIR/<label>.png at 1280x720 and OUTDIR/<label>.json listing every named object
 // with its box and a point where a tap reaches it, so outside tools can drive the window.
+// Coloring pages are shot untouched ("pc_N") and colored by their key ("pc_N-coloured").
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,6 +16,8 @@
 #include "App.h"
 #include "AppFrames.h"
 #include "Clock.h"
+#include "Palette.h"
+#include "PictureCatalogue.h"
 #include "Sound.h"
 #include "Storage.h"
 
@@ -53,6 +56,20 @@ public:
         app_.stage().press(*point);
         app_.stage().release(*point);
         return true;
+    }
+
+    bool chooseShade(int shade) {
+        return tap(QStringLiteral("pensil") + Palette::colourNames()[size_t((shade - 1) / 8)]) &&
+               tap(Palette::swatchName(shade));
+    }
+
+    // Every region tapped with its answer-key shade, as a child would.
+    bool colourByKey(const PictureCatalogue::Entry& entry) {
+        bool ok = true;
+        for (int region = 1; region <= entry.regionCount; ++region)
+            ok &=
+                chooseShade(entry.expectedShade(region)) && tap(QStringLiteral("a%1").arg(region));
+        return ok;
     }
 
     bool shoot(const QString& label) {
@@ -154,6 +171,16 @@ int main(int argc, char** argv) {
             app.timeline().move(label);
             walk.frames(72);
             ok &= walk.shoot(label);
+        }
+        for (const PictureCatalogue::Entry& entry : PictureCatalogue::kEntries) {
+            const QString page = AppFrames::pageLabel(entry.picture);
+            app.timeline().move(page);
+            ok &= walk.shoot(page);
+            ok &= walk.colourByKey(entry);
+            ok &= walk.shoot(page + QStringLiteral("-coloured"));
+            ok &= walk.tap(QStringLiteral("btnok_%1").arg(entry.picture));
+            walk.settle();
+            ok &= walk.shoot(AppFrames::resultLabel(entry.picture));
         }
         return ok ? 0 : 1;
     } catch (const std::exception& error) {

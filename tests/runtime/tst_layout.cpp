@@ -59,6 +59,29 @@ private slots:
         QCOMPARE(go.width(), 110.0);
     }
 
+    void aCopyIsIndependentAndComplete() {
+        const Layout layout = fixture();
+        layout.get<Clip>(QStringLiteral("card")).gotoAndStop(2);
+        layout.get<Clip>(QStringLiteral("ring"))
+            .addTapHandler(QStringLiteral("t"), [](const TapEvent&) {});
+        const Layout copy = layout.copy();
+        Clip& card = copy.get<Clip>(QStringLiteral("card"));
+        QVERIFY(&card != &layout.get<Clip>(QStringLiteral("card")));
+        QCOMPARE(card.totalFrames(), 2);
+        QCOMPARE(card.currentFrame(), 2);
+        QCOMPARE(card.position(), QPointF(600, 300));
+        QCOMPARE(copy.get<Clip>(QStringLiteral("star")).width(), 20.0);
+        QCOMPARE(copy.get<Clip>(QStringLiteral("ring")).tapHandlerCount(), 0);
+        QVERIFY(!copy.get<Clip>(QStringLiteral("hidden_box")).visible());
+        QCOMPARE(copy.get<TextField>(QStringLiteral("label")).text(), QStringLiteral("hi"));
+        Button& go = copy.get<Button>(QStringLiteral("go"));
+        go.setPressed(true);
+        QCOMPARE(go.width(), 110.0);
+        QVERIFY(!layout.get<Button>(QStringLiteral("go")).isPressed());
+        card.gotoAndStop(1);
+        QCOMPARE(layout.get<Clip>(QStringLiteral("card")).currentFrame(), 2);
+    }
+
     void lookupFailuresNameFileAndId_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");

@@ -4,6 +4,9 @@
 #include "AppFrames.h"
 #include "Harness.h"
 #include "Layout.h"
+#include "Shape.h"
+
+#include <QDir>
 
 // Every shipped layout against what the program and a child's fingers need of it.
 class AssetsTest : public QObject {
@@ -20,7 +23,28 @@ class AssetsTest : public QObject {
         }
     }
 
+    static int checkShapes(const DisplayObject& object, const QString& file) {
+        int bad = 0;
+        if (object.kind() == DisplayObject::Kind::Shape &&
+            !static_cast<const Shape&>(object).isValid()) {
+            qWarning("%s: art under %s cannot be drawn", qPrintable(file),
+                     qPrintable(object.path()));
+            ++bad;
+        }
+        for (const auto& child : object.children()) bad += checkShapes(*child, file);
+        return bad;
+    }
+
 private slots:
+    void everyLayoutLoadsAndAllItsArtDraws() {
+        const QStringList files = QDir(QStringLiteral(":/assets/layouts")).entryList({"*.svg"});
+        QVERIFY(files.size() >= 30);
+        for (const QString& file : files) {
+            const Layout layout = Layout::load(QStringLiteral(":/assets/layouts/") + file);
+            QCOMPARE(checkShapes(layout.root(), file), 0);
+        }
+    }
+
     void animationsHaveTheirFrames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("frames");

@@ -1,0 +1,636 @@
+#!/usr/bin/env python3
+"""Generate kodok.svg, the celebrating frog of the Colorbook result screen.
+
+Writes ../layouts/kodok.svg, the layout the app places on every result screen.
+Run:  python3 make_kodok.py
+(standard library only, deterministic output).
+
+The frog is one clip, `kodok`, registered at (1000,330) on the 1280x720 canvas.
+Frame 1 is the frog standing happily; frames 1..FRAMES form one seamless loop
+(0.8 s at 60 fps): crouch, spring up with arms flung high, confetti and stars
+popping, a squashy landing and a wobbly settle back to the standing pose.
+
+All geometry is computed here and written out already transformed, so the
+squash and stretch never thickens or thins the outlines.
+"""
+
+import math
+import os
+
+FRAMES = 48                 # one hop per loop, 0.8 s at 60 fps
+ORIGIN = (1000, 330)        # registration point of the clip on the canvas
+GROUND = 200                # the frog's feet rest this far below the origin
+
+OUTLINE = "#3a2e4f"
+OW = 4.5                    # outline width of the body parts
+GREEN = "#66c24a"
+GREEN_DARK = "#45a834"
+GREEN_LIGHT = "#8dd672"
+CREAM = "#fff6e0"
+CHEEK = "#ffada3"
+MOUTH = "#9c1a17"
+TONGUE = "#ff8474"
+WHITE = "#ffffff"
+
+HAT_A = "#4a9df5"
+HAT_B = "#ffd633"
+POMPOM = "#ff8474"
+
+CONFETTI = ["#ffd633", "#ff8474", "#4a9df5", "#ab6ef5", "#66c24a", "#ffc20e",
+            "#f85a48", "#79bbff", "#c593ff", "#ffe35c"]
+
+
+# ----------------------------------------------------------------- numbers
+
+def n(v):
+    r = round(v, 1)
+    if r == 0:
+        return "0"
+    if r == int(r):
+        return str(int(r))
+    return "%.1f" % r
+
+
+def n2(v):
+    return ("%.2f" % v).rstrip("0").rstrip(".")
+
+
+def clamp01(u):
+    return 0.0 if u < 0 else 1.0 if u > 1 else u
+
+
+def lerp(a, b, u):
+    return a + (b - a) * u
+
+
+def smooth(u):
+    u = clamp01(u)
+    return u * u * (3 - 2 * u)
+
+
+def ease_out(u):
+    u = clamp01(u)
+    return 1 - (1 - u) ** 3
+
+
+def ease_in(u):
+    u = clamp01(u)
+    return u * u * u
+
+
+def ease_out_back(u, s=1.7):
+    u = clamp01(u) - 1
+    return 1 + u * u * ((s + 1) * u + s)
+
+
+def keys(t, pts):
+    """Piecewise interpolation through (time, value, easing) keys."""
+    if t <= pts[0][0]:
+        return pts[0][1]
+    for (t0, v0, _), (t1, v1, e) in zip(pts, pts[1:]):
+        if t <= t1:
+            return lerp(v0, v1, e((t - t0) / (t1 - t0)))
+    return pts[-1][1]
+
+
+# ----------------------------------------------------------------- affine
+
+class M:
+    """2D affine matrix [a c e; b d f]."""
+
+    def __init__(self, a=1.0, b=0.0, c=0.0, d=1.0, e=0.0, f=0.0):
+        self.m = (a, b, c, d, e, f)
+
+    def __mul__(self, o):
+        a, b, c, d, e, f = self.m
+        A, B, C, D, E, F = o.m
+        return M(a * A + c * B, b * A + d * B,
+                 a * C + c * D, b * C + d * D,
+                 a * E + c * F + e, b * E + d * F + f)
+
+    def p(self, x, y):
+        a, b, c, d, e, f = self.m
+        return (a * x + c * y + e, b * x + d * y + f)
+
+    def axis_aligned(self):
+        return abs(self.m[1]) < 1e-9 and abs(self.m[2]) < 1e-9
+
+
+def T(x, y):
+    return M(e=x, f=y)
+
+
+def S(sx, sy=None):
+    return M(a=sx, d=sx if sy is None else sy)
+
+
+def R(deg):
+    r = math.radians(deg)
+    c, s = math.cos(r), math.sin(r)
+    return M(c, s, -s, c)
+
+
+I = M()
+
+
+def pt(m, x, y):
+    X, Y = m.p(x, y)
+    return "%s,%s" % (n(X), n(Y))
+
+
+# ----------------------------------------------------------------- shapes
+# Every shape function takes the matrix to draw it with and returns SVG text.
+
+K = 0.5523
+
+
+def ellipse_d(m, cx, cy, rx, ry):
+    """Path data of an ellipse, always wound the same way on screen."""
+    ps = [(cx + rx, cy), (cx + rx, cy + K * ry), (cx + K * rx, cy + ry), (cx, cy + ry),
+          (cx - K * rx, cy + ry), (cx - rx, cy + K * ry), (cx - rx, cy),
+          (cx - rx, cy - K * ry), (cx - K * rx, cy - ry), (cx, cy - ry),
+          (cx + K * rx, cy - ry), (cx + rx, cy - K * ry), (cx + rx, cy)]
+    a, b, c, d, _, _ = m.m
+    if a * d - b * c < 0:
+        ps.reverse()
+    d = "M" + pt(m, *ps[0])
+    for i in range(1, 13, 3):
+        d += "C" + " ".join(pt(m, *q) for q in ps[i:i + 3])
+    return d + "Z"
+
+
+def ellipses(items, attrs):
+    """Several ellipses (m, cx, cy, rx, ry) drawn as one path."""
+    return '<path d="%s" %s/>' % ("".join(ellipse_d(*it) for it in items), attrs)
+
+
+def ellipse(m, cx, cy, rx, ry, attrs):
+    if m.axis_aligned():
+        a, _, _, d, _, _ = m.m
+        X, Y = m.p(cx, cy)
+        RX, RY = abs(rx * a), abs(ry * d)
+        if abs(RX - RY) < 0.05:
+            return '<circle cx="%s" cy="%s" r="%s" %s/>' % (n(X), n(Y), n(RX), attrs)
+        return '<ellipse cx="%s" cy="%s" rx="%s" ry="%s" %s/>' % (
+            n(X), n(Y), n(RX), n(RY), attrs)
+    return '<path d="%s" %s/>' % (ellipse_d(m, cx, cy, rx, ry), attrs)
+
+
+def path_d(m, cmds):
+    """cmds: list of (letter, [x, y, x, y, ...]) in absolute coordinates."""
+    d = ""
+    for c, xs in cmds:
+        d += c
+        if xs:
+            d += " ".join(pt(m, xs[i], xs[i + 1]) for i in range(0, len(xs), 2))
+    return d
+
+
+def path(m, cmds, attrs):
+    return '<path d="%s" %s/>' % (path_d(m, cmds), attrs)
+
+
+def paths(items, attrs):
+    """Several (m, cmds) sub-paths drawn as one path."""
+    return '<path d="%s" %s/>' % ("".join(path_d(m, c) for m, c in items), attrs)
+
+
+def fill(c):
+    return 'fill="%s"' % c
+
+
+def fill_line(c, w=OW):
+    return ('fill="%s" stroke="%s" stroke-width="%s" stroke-linejoin="round"'
+            % (c, OUTLINE, n(w)))
+
+
+def line_attrs(c, w):
+    return ('fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" '
+            'stroke-linejoin="round"' % (c, n(w)))
+
+
+def blob(prims, color, ow=OW):
+    """Shapes merged under a single outline: an outline pass, then a fill pass.
+
+    prims: ("e", m, cx, cy, rx, ry) ellipses or ("t", m, cmds, width) round tubes.
+    Shapes of one kind (and tubes of one width) share a single path element.
+    """
+    ells = [pr[1:] for pr in prims if pr[0] == "e"]
+    widths = []
+    for pr in prims:
+        if pr[0] == "t" and pr[3] not in widths:
+            widths.append(pr[3])
+    out = []
+    for pas in (0, 1):
+        for w in widths:
+            items = [(pr[1], pr[2]) for pr in prims if pr[0] == "t" and pr[3] == w]
+            out.append(paths(items, line_attrs(OUTLINE, w + 2 * ow) if pas == 0
+                             else line_attrs(color, w)))
+        if ells:
+            out.append(ellipses(ells, 'fill="%s" stroke="%s" stroke-width="%s"'
+                                % (OUTLINE, OUTLINE, n(2 * ow)) if pas == 0 else fill(color)))
+    return out
+
+
+def star_pts(r_out, r_in, points=5, rot=-90.0):
+    ps = []
+    for i in range(points * 2):
+        r = r_out if i % 2 == 0 else r_in
+        a = math.radians(rot + i * 180.0 / points)
+        ps.append((r * math.cos(a), r * math.sin(a)))
+    return ps
+
+
+def polygon(m, ps, attrs):
+    return '<polygon points="%s" %s/>' % (" ".join(pt(m, x, y) for x, y in ps), attrs)
+
+
+# ----------------------------------------------------------------- motion
+# t runs 0..FRAMES-1; frame k shows t = k-1.  t = 0 is the resting pose and
+# every curve comes back to it (with zero speed) by t = FRAMES.
+
+T_UP, T_DOWN = 9.0, 33.0          # feet leave / touch the ground
+HOP = 92.0                        # peak height of the body
+LEG_REACH = 44.0                  # how far the legs stretch below the body
+
+
+def hop(t):
+    if T_UP < t < T_DOWN:
+        u = (t - T_UP) / (T_DOWN - T_UP)
+        return HOP * 4 * u * (1 - u)
+    return 0.0
+
+
+def settle(t, t0, amp, w=math.pi / 4.2, damp=0.27):
+    """Damped wobble starting at t0 with value amp, faded to exactly 0 at the loop end."""
+    if t < t0:
+        return 0.0
+    x = t - t0
+    fade = 1 - smooth((t - (FRAMES - 6)) / 6)
+    return amp * math.exp(-damp * x) * math.cos(w * x) * fade
+
+
+def squash(t):
+    """Vertical scale of the body (horizontal scale preserves the volume)."""
+    if t < T_DOWN:
+        return keys(t, [(0, 1.0, smooth), (6, 0.84, smooth), (8.5, 0.82, smooth),
+                        (11, 1.14, ease_out), (19, 1.0, smooth), (27, 0.99, smooth),
+                        (T_DOWN, 1.07, ease_in)])
+    if t < 35:
+        return keys(t, [(T_DOWN, 1.07, smooth), (35, 0.80, ease_out)])
+    return 1.0 + settle(t, 35, -0.20)
+
+
+def body_lift(t):
+    """Height of the body above its resting place (the legs take up the first part)."""
+    return hop(t)
+
+
+def leg_drop(t):
+    """How far the feet hang below their resting place relative to the body."""
+    return min(hop(t), LEG_REACH)
+
+
+def wave(t):
+    """Two happy waves of the hands while in the air (0 outside it)."""
+    if 12 <= t <= 34:
+        u = (t - 12) / 22
+        return math.sin(u * 2 * 2 * math.pi) * math.sin(u * math.pi)
+    return 0.0
+
+
+def arm_angle(t):
+    """Angle of the arms from hanging straight down (0) to straight up (180)."""
+    base = keys(t, [(0, 105, smooth), (7, 38, smooth), (12.5, 142, ease_out),
+                    (33, 138, smooth), (37, 122, ease_out), (FRAMES, 105, smooth)])
+    return base + 6 * wave(t)
+
+
+def elbow(t):
+    """Bend of the forearm (degrees, towards the head)."""
+    base = keys(t, [(0, 45, smooth), (4, 62, smooth), (7, 22, smooth), (8.5, 50, smooth),
+                    (10.5, 6, smooth), (13, -8, smooth), (33, -2, smooth),
+                    (37, 30, smooth), (FRAMES, 45, smooth)])
+    return base + 20 * wave(t)
+
+
+def arm_reach(t):
+    """Cartoon stretch of the arms while they are flung up."""
+    return keys(t, [(0, 1.0, smooth), (10, 1.0, smooth), (14, 1.16, ease_out),
+                    (31, 1.12, smooth), (37, 1.0, smooth), (FRAMES, 1.0, smooth)])
+
+
+def head_lag(t):
+    """Extra vertical offset of the head: it lags behind the body's motion."""
+    dt = 0.5
+    v = (body_lift(t + dt) - body_lift(t - dt)) / (2 * dt)
+    return 0.45 * v
+
+
+def happy_eyes(t):
+    """Eyes squeezed shut with joy around the landing."""
+    return 34 <= t <= 40
+
+
+def mouth_open(t):
+    return keys(t, [(0, 1.0, smooth), (7, 0.6, smooth), (12, 1.45, ease_out),
+                    (30, 1.35, smooth), (36, 1.15, smooth), (FRAMES, 1.0, smooth)])
+
+
+def hat_tilt(t):
+    # the hat follows the body's squash a few frames late, smoothed out
+    sq = sum(squash((t - j) % FRAMES) for j in range(1, 6)) / 5
+    return 12.0 + 70 * (sq - 1)
+
+
+# ----------------------------------------------------------------- drawing
+# Frog coordinates: x to the right, y down, (0,0) on the ground between the feet.
+
+def star_art(m, r, color, ow=3.5):
+    return polygon(m, star_pts(r, r * 0.52), fill_line(color, ow))
+
+
+TOES = [(-38, 40), (-14, 44), (8, 40)]     # (angle, length) of the three toes
+
+
+def foot_low(lift_ang):
+    """Lowest point of the toe pads of a foot turned down by lift_ang."""
+    f = R(lift_ang)
+    low = -1e9
+    for ang, ln in TOES:
+        a = math.radians(ang)
+        x, y = f.p(ln * math.cos(a), -12 + ln * math.sin(a))
+        low = max(low, y + 6.5)
+    return low
+
+
+def foot_reach(lift_ang):
+    """How much lower a turned-down foot reaches than the foot resting flat."""
+    return foot_low(lift_ang) - foot_low(0)
+
+
+def foot(m, side, lift_ang, sx, knee=None):
+    """Shapes of a webbed foot; m places the ankle, toes point outwards."""
+    f = m * S(side * sx, 1) * R(lift_ang)
+    prims = []
+    if knee is not None:
+        ax, ay = f.p(0, -12)
+        prims.append(("t", I, [("M", [ax, ay]), ("L", list(knee))], 17))
+    for ang, ln in TOES:
+        a = math.radians(ang)
+        x, y = ln * math.cos(a), -12 + ln * math.sin(a)
+        prims.append(("t", f, [("M", [0, -12]), ("L", [x, y])], 11))
+        prims.append(("e", f, x, y, 7.5, 6.5))
+    prims.append(("e", f, 12, -10, 16, 10))
+    return prims
+
+
+def arm(m, side, ang, bend, shoulder, reach=1.0):
+    """Shapes of an arm with a three-fingered hand."""
+    sx, sy = shoulder
+    a = math.radians(ang)
+    L1, L2 = 36 * reach, 34 * reach
+    ex, ey = sx + side * L1 * math.sin(a), sy + L1 * math.cos(a)
+    b = math.radians(ang + bend)
+    hx, hy = ex + side * L2 * math.sin(b), ey + L2 * math.cos(b)
+    prims = [("t", m, [("M", [sx, sy]), ("Q", [ex, ey, hx, hy])], 16)]
+    # palm and three round fingertips fanning along the forearm
+    prims.append(("e", m, hx, hy, 10, 10))
+    for da in (-42, 0, 42):
+        c = math.radians(ang + bend + da)
+        prims.append(("e", m, hx + side * 11 * math.sin(c), hy + 11 * math.cos(c), 6.5, 6.5))
+    return prims
+
+
+def eyes(m, spots, look, shut):
+    """Both eyes: big shiny pupils, or happy closed arcs."""
+    if shut:
+        return [paths([(m, [("M", [x - 17, y + 5]), ("Q", [x, y - 16, x + 17, y + 5])])
+                       for x, y in spots], line_attrs(OUTLINE, 6))]
+    px = [(x + look[0], y + 3 + look[1]) for x, y in spots]
+    return [ellipses([(m, x, y, 26, 27) for x, y in spots], fill_line(WHITE, 4)),
+            ellipses([(m, x, y, 16, 17) for x, y in px], fill(OUTLINE)),
+            ellipses([(m, x + 5.5, y - 6.5, 6, 6) for x, y in px]
+                     + [(m, x - 6, y + 6, 2.8, 2.8) for x, y in px], fill(WHITE))]
+
+
+def hat(m):
+    """Party cone; m puts the middle of its base at the origin, tip pointing up."""
+    out = []
+    w, h = 31, 86
+    out.append(path(m, [("M", [-w, 0]), ("L", [0, -h, w, 0]), ("Q", [0, 9, -w, 0]), ("Z", [])],
+                    fill_line(HAT_A, 4)))
+    # stripes across the cone
+    stripes = []
+    for u0, u1 in ((0.22, 0.36), (0.52, 0.64), (0.78, 0.87)):
+        def edge(u, s):
+            return [s * w * (1 - u), -h * u]
+        stripes.append((m, [("M", edge(u0, -1)),
+                            ("Q", [0, -h * u0 + 5 * (1 - u0)] + edge(u0, 1)),
+                            ("L", edge(u1, 1)),
+                            ("Q", [0, -h * u1 + 5 * (1 - u1)] + edge(u1, -1)), ("Z", [])]))
+    out.append(paths(stripes, fill(HAT_B)))
+    out.append(path(m, [("M", [-w, 0]), ("L", [0, -h, w, 0]), ("Q", [0, 9, -w, 0]), ("Z", [])],
+                    'fill="none" stroke="%s" stroke-width="4" stroke-linejoin="round"' % OUTLINE))
+    out.append(ellipse(m, 0, -h, 13, 13, fill_line(POMPOM, 4)))
+    out.append(ellipse(m, -4, -h - 4, 4, 4, fill(WHITE)))
+    return out
+
+
+def frog(t):
+    sy = squash(t)
+    sx = 1 / math.sqrt(sy)
+    lift = body_lift(t)
+    drop = leg_drop(t)
+    air = clamp01(drop / LEG_REACH)
+    world = T(0, GROUND)                      # frog coordinates -> clip coordinates
+    body = world * T(0, -lift) * S(sx, sy)
+    # the head rides on the body, lags a little and squashes a little less
+    hs = 1 + (sy - 1) * 0.6
+    head = (world * T(0, -lift + head_lag(t)) * T(0, -120 * sy)
+            * S(1 / math.sqrt(hs), hs) * T(0, 120))
+
+    out = []
+    # shadow on the ground
+    sh = 1 - 0.55 * clamp01(lift / HOP)
+    out.append(ellipse(world, 0, 0, 82 * sh * sx, 10 * sh, 'fill="%s" opacity="%s"'
+                       % (OUTLINE, n2(0.16 * (0.5 + 0.5 * sh)))))
+
+    # party hat behind the top of the head
+    out += hat(head * T(-6, -176) * R(hat_tilt(t)))
+
+    # arms behind the body
+    ang, bend = arm_angle(t), elbow(t)
+    prims = []
+    for side in (-1, 1):
+        prims += arm(body, side, ang, bend, (side * 69, -72), arm_reach(t))
+    out += blob(prims, GREEN)
+
+    # legs: the feet stay on the ground until the legs are stretched, then hang
+    thighs = []
+    for side in (-1, 1):
+        tx, ty = side * lerp(60, 52, air), lerp(-30, -22, air)
+        rot = side * lerp(-28, -8, air)
+        thighs.append((side, body * T(tx, ty) * R(rot) * S(1, lerp(1, 1.12, air))))
+    prims = []
+    for side, tm in thighs:
+        ankle_x = side * lerp(64, 50, air)
+        ang = lerp(0, 58, air)
+        fy = -lift + drop
+        # never let the hanging toes dip below the ground
+        fy = min(fy, -foot_reach(ang))
+        fm = world * T(ankle_x * sx, fy)
+        knee = tm.p(side * 4, 12) if air > 0.02 else None
+        prims += foot(fm, side, ang, lerp(1.0 + (sx - 1) * 0.8, 1, air), knee)
+    out += blob(prims, GREEN)
+
+    # body and belly
+    out += blob([("e", body, 0, -58, 78, 60)], GREEN)
+    out.append(ellipse(body, 0, -46, 52, 40, fill(CREAM)))
+
+    # thighs in front of the body
+    out.append(ellipses([(tm, 0, 0, 34, 27) for _, tm in thighs], fill_line(GREEN, OW)))
+    out.append(paths([(tm, [("M", [-side * 4 - 14, -14]), ("Q", [0, -22, side * 4 + 14, -14])])
+                      for side, tm in thighs], line_attrs(GREEN_LIGHT, 5)))
+
+    # head with its eye bumps, merged under one outline
+    ex, ey = 47, -176
+    out += blob([("e", head, 0, -124, 100, 62), ("e", head, -ex, ey, 37, 36),
+                 ("e", head, ex, ey, 37, 36)], GREEN)
+    # soft highlight and spots
+    out.append(path(head, [("M", [-62, -150]), ("Q", [-40, -172, -18, -166])],
+                    line_attrs(GREEN_LIGHT, 7)))
+    out.append(ellipses([(head, 58, -150, 9, 6), (head, 73, -136, 5, 4),
+                         (head, -76, -128, 6, 4.5)], fill(GREEN_DARK)))
+
+    look = (0, lerp(0, -6, clamp01(lift / 40)))
+    shut = happy_eyes(t)
+    out += eyes(head, [(-ex, ey), (ex, ey)], look, shut)
+
+    # cheeks
+    out.append(ellipses([(head, side * 68, -104, 15, 9.5) for side in (-1, 1)], fill(CHEEK)))
+
+    # nostrils
+    out.append(ellipses([(head, side * 9, -133, 2.6, 2.2) for side in (-1, 1)], fill(OUTLINE)))
+
+    # mouth: a wide open smile with a tongue
+    mo = mouth_open(t)
+    top, w = -116, 44
+    depth = 16 + 16 * mo
+    mouth = [("M", [-w, top]), ("Q", [0, top + 8, w, top]),
+             ("Q", [w * 0.75, top + depth, 0, top + depth]),
+             ("Q", [-w * 0.75, top + depth, -w, top]), ("Z", [])]
+    out.append(path(head, mouth, fill_line(MOUTH, 4.5)))
+    tw, tb = 19, top + depth - 1               # tongue half-width and bottom
+    th = min(mo, 1.2)
+    out.append(path(head, [("M", [-tw, tb]),
+                           ("Q", [-tw + 2, tb - 11 * th, 0, tb - 9 * th]),
+                           ("Q", [tw - 2, tb - 11 * th, tw, tb]),
+                           ("Q", [0, tb + 3, -tw, tb]), ("Z", [])], fill(TONGUE)))
+    out.append(path(head, mouth, 'fill="none" stroke="%s" stroke-width="4.5" '
+                    'stroke-linejoin="round"' % OUTLINE))
+    # smile corners
+    out.append(paths([(head, [("M", [side * (w - 6), top - 5]),
+                              ("Q", [side * (w + 2), top - 1, side * (w + 4), top + 6])])
+                      for side in (-1, 1)], line_attrs(OUTLINE, 4)))
+    return out
+
+
+# ----------------------------------------------------------------- confetti
+
+def burst(t):
+    """Confetti and stars popping out from behind the frog as it springs up."""
+    out = []
+    t0 = 10.0
+    if t < t0:
+        return out
+    u = (t - t0) / (FRAMES - 1 - t0)          # 0 at the pop, 1 on the last frame
+    pieces = [
+        # direction (deg from straight up, + to the right), reach, kind, size, colour, spin
+        (-80, 150, "star", 15, 0, 1),
+        (-58, 200, "strip", 10, 1, -1),
+        (-36, 225, "dot", 8, 2, 1),
+        (-14, 250, "star", 14, 3, -1),
+        (8, 252, "strip", 10, 4, 1),
+        (30, 238, "star", 17, 5, 1),
+        (52, 215, "dot", 8, 6, -1),
+        (72, 185, "strip", 10, 7, 1),
+        (88, 160, "star", 12, 9, -1),
+        (-66, 120, "dot", 7, 8, 1),
+        (60, 130, "star", 11, 0, 1),
+        (-22, 170, "strip", 9, 5, -1),
+    ]
+    x0, y0 = 10, GROUND - 150
+    for i, (ang, reach, kind, size, ci, spin) in enumerate(pieces):
+        a = math.radians(ang)
+        # keep the cloud of confetti inside the frog's corner of the screen
+        reach = min(reach, 138 / max(abs(math.sin(a)), 1e-6))
+        fly = ease_out(u / 0.42)
+        fall = 80 * smooth((u - 0.2) / 0.8) * (0.8 + 0.4 * ((i * 7) % 5) / 4)
+        x = x0 + math.sin(a) * reach * fly
+        y = y0 - math.cos(a) * reach * fly + fall
+        x += 6 * math.sin(u * 10 + i * 1.7) * smooth((u - 0.3) / 0.3)
+        pop = ease_out_back(u / 0.2)
+        fade = 1 - smooth((u - 0.62) / 0.38)
+        sc = pop * (0.45 + 0.55 * fade)
+        if sc < 0.05 or fade < 0.04:
+            continue
+        rot = spin * (u * 320 + i * 41)
+        col = CONFETTI[ci]
+        ow = 3.2 * min(1.0, max(sc, 0.5))
+        if kind == "strip":
+            flip = 0.25 + 0.75 * abs(math.cos(u * 14 + i))
+            m = T(x, y) * R(rot) * S(sc * flip, sc)
+            el = path(m, [("M", [-size, -size * 0.45]),
+                          ("L", [size, -size * 0.45, size, size * 0.45, -size, size * 0.45]),
+                          ("Z", [])], fill_line(col, ow))
+        elif kind == "star":
+            el = star_art(T(x, y) * R(rot) * S(sc), size, col, ow)
+        else:
+            el = ellipse(T(x, y) * S(sc), 0, 0, size, size, fill_line(col, ow))
+        if fade < 0.999:
+            el = el.replace("/>", ' opacity="%s"/>' % n(fade), 1)
+        out.append(el)
+    return out
+
+
+def twinkles(t):
+    """A few sparkles around the frog that twinkle all the time (also on frame 1)."""
+    spots = [(-126, -46, 17, 0.0), (138, -84, 15, 0.3), (-66, -156, 15, 0.55),
+             (150, 28, 13, 0.8)]
+    d = ""
+    for x, y, r, ph in spots:
+        c = math.cos(2 * math.pi * (t / FRAMES + ph))
+        m = T(x, y) * R(20 * c) * S(0.8 + 0.2 * c)
+        ps = []
+        for i in range(8):
+            rr = r if i % 2 == 0 else r * 0.34
+            a = math.radians(-90 + i * 45)
+            ps.append(pt(m, rr * math.cos(a), rr * math.sin(a)))
+        d += "M" + " ".join(ps) + "Z"
+    return ['<path d="%s" %s/>' % (d, fill_line("#ffe04d", 2.6))]
+
+
+# ----------------------------------------------------------------- output
+
+def frame(k):
+    t = float(k - 1)
+    parts = twinkles(t) + burst(t) + frog(t)
+    return '<g class="frame">\n' + "\n".join(parts) + "\n</g>"
+
+
+def main():
+    frames = [frame(k) for k in range(1, FRAMES + 1)]
+    doc = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+           '<!-- Generated by make_kodok.py - do not edit by hand. -->\n'
+           '<svg xmlns="http://www.w3.org/2000/svg" width="1280" height="720" '
+           'viewBox="0 0 1280 720">\n'
+           '<g id="kodok" transform="translate(%d,%d)">\n' % ORIGIN
+           + "\n".join(frames) + "\n</g>\n</svg>\n")
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "layouts", "kodok.svg"), "w", encoding="utf-8", newline="\n") as f:
+        f.write(doc)
+
+
+if __name__ == "__main__":
+    main()

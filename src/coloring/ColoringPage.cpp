@@ -1,0 +1,81 @@
+#include "ColoringPage.h"
+
+#include "AdPlacements.h"
+#include "AppFrames.h"
+#include "Layout.h"
+#include "Log.h"
+#include "Shell.h"
+
+namespace {
+constexpr int kMessageFirstFrame = 2;
+}
+
+ColoringPage::ColoringPage(const Shell& shell, const PictureCatalogue::Entry& entry,
+                           const Layout& page, const Layout& palette, AdPlacements& ads)
+    : shell_(shell),
+      entry_(entry),
+      ads_(ads),
+      palette_(shell, entry.picture, palette),
+      btnok_(page.get<Clip>(QStringLiteral("btnok_%1").arg(entry.picture))),
+      btnkembalipc_(page.get<Clip>(QStringLiteral("btnkembalipc_%1").arg(entry.picture))),
+      pesansalah_(page.get<Clip>(QStringLiteral("pesansalah"))),
+      txtHasil_(page.get<TextField>(QStringLiteral("txt_hasil"))) {
+    for (int region = 1; region <= entry.regionCount; ++region)
+        regions_.push_back(&page.get<Clip>(QStringLiteral("a%1").arg(region)));
+}
+
+QString ColoringPage::regionHandlerKey(int region) const {
+    return QStringLiteral("kea%1_%2").arg(region).arg(entry_.picture);
+}
+
+void ColoringPage::enter() {
+    shell_.timeline.stop();
+    palette_.hideHolder();
+    pesansalah_.setVisible(false);
+    palette_.buildArraywarna();
+    palette_.clearCurrentColor();
+    palette_.attachKewarnai();
+    palette_.attachShadeHandlers();
+    for (int region = 1; region <= entry_.regionCount; ++region) {
+        Clip* clip = regions_[size_t(region - 1)];
+        clip->addTapHandler(regionHandlerKey(region),
+                            [this, region, clip](const TapEvent&) { kea(region, *clip); });
+        flags_[size_t(region - 1)] = 0;
+    }
+    ads_.pageEntered(entry_.picture);
+    btnok_.addTapHandler(QStringLiteral("kebtnok_%1").arg(entry_.picture),
+                         [this](const TapEvent&) { kebtnok(); });
+    btnkembalipc_.addTapHandler(QStringLiteral("kebtnkembalipc_%1").arg(entry_.picture),
+                                [this](const TapEvent&) { kebtnkembalipc(); });
+    palette_.attachPencilHandlers();
+    palette_.matikanpilihwarna();
+}
+
+void ColoringPage::kea(int region, DisplayObject& tapped) {
+    // The check looks at the shade number only; the tint shows the sampled colour only.
+    flags_[size_t(region - 1)] = palette_.indeksKlik() == entry_.expectedShade(region) ? 1 : 0;
+    shell_.cues.suaratringmagic();
+    tapped.setTint(QColor::fromRgb(tintOf(palette_.currentColor())));
+}
+
+void ColoringPage::kebtnok() {
+    nilaibenar_ = 0;
+    for (int region = 1; region <= entry_.regionCount; ++region) nilaibenar_ += flag(region);
+    txtHasil_.setText(QString::number(nilaibenar_));
+    debugLog(QString::number(nilaibenar_));
+    if (nilaibenar_ == entry_.regionCount) {
+        for (int region = 1; region <= entry_.regionCount; ++region)
+            regions_[size_t(region - 1)]->removeTapHandler(regionHandlerKey(region));
+        shell_.move(AppFrames::resultLabel(entry_.picture));
+        return;
+    }
+    shell_.cues.suarasalah();
+    ads_.checkFailed(entry_.picture);
+    pesansalah_.gotoAndPlay(kMessageFirstFrame);
+    pesansalah_.setVisible(true);
+}
+
+void ColoringPage::kebtnkembalipc() {
+    ads_.back(entry_.picture);
+    shell_.move(PictureCatalogue::label(entry_.backTarget));
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "Palette.h"
+#include "PictureCatalogue.h"
+
+class AdPlacements;
+class Clip;
+class Layout;
+class TextField;
+struct Shell;
+
+// The page on which the child colors one picture ("pc_1" .. "pc_12"): regions tinted with the
+// sampled colour and flagged right or wrong by the chosen shade number; OK checks them all.
+class ColoringPage {
+public:
+    ColoringPage(const Shell& shell, const PictureCatalogue::Entry& entry, const Layout& page,
+                 const Layout& palette, AdPlacements& ads);
+
+    void enter();
+
+    int flag(int region) const { return flags_[size_t(region - 1)]; }
+    int nilaibenar() const { return nilaibenar_; }
+    const Palette& palette() const { return palette_; }
+
+private:
+    void kea(int region, DisplayObject& tapped);
+    void kebtnok();
+    void kebtnkembalipc();
+    QString regionHandlerKey(int region) const;
+
+    const Shell& shell_;
+    const PictureCatalogue::Entry& entry_;
+    AdPlacements& ads_;
+    Palette palette_;
+    std::vector<Clip*> regions_;
+    Clip& btnok_;
+    Clip& btnkembalipc_;
+    Clip& pesansalah_;
+    TextField& txtHasil_;
+    std::array<int, PictureCatalogue::kMostRegions> flags_{};
+    int nilaibenar_ = 0;
+};

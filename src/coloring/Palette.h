@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "ShadeSampling.h"
+
+class Clip;
+class DisplayObject;
+class Layout;
+class TextField;
+struct Shell;
+struct TapEvent;
+
+// The colour-choosing half of one coloring page: six pencils, the swatch panel `sw` with
+// their 48 shades, the holder that shows the chosen pencil, and `txt_klik`. A swatch tap
+// gives the page two separate things: the shade number, fixed per swatch and checked
+// against the answer key, and the colour read from the swatch's own art, used to tint.
+class Palette {
+public:
+    static constexpr int kPencils = 6;
+    static constexpr int kShadesPerPencil = 8;
+    static constexpr int kShades = kPencils * kShadesPerPencil;
+
+    // Pencil colour names in pencil order; shade k of pencil p is 8 (p - 1) + k.
+    static const std::array<QString, kPencils>& colourNames();
+    static QString swatchName(int shade);
+
+    Palette(const Shell& shell, int picture, const Layout& layout);
+
+    // Steps of the page's entry, called in the page's order.
+    void hideHolder();
+    void buildArraywarna();
+    void clearCurrentColor() { currentColor_.reset(); }
+    void attachKewarnai();
+    void attachShadeHandlers();
+    void attachPencilHandlers();
+    // Hides every swatch and number label.
+    void matikanpilihwarna();
+
+    int indeksKlik() const { return indeksKlik_; }
+    const ColorText& currentColor() const { return currentColor_; }
+
+private:
+    void kepensil(int position);
+    void kewarnai(DisplayObject& swatch, const TapEvent& tap);
+    void keklik(int shade);
+
+    const Shell& shell_;
+    int picture_;
+    std::array<Clip*, kPencils> pencils_{};
+    std::array<Clip*, kShades> swatches_{};
+    std::array<Clip*, kPencils> labels_{};
+    Clip& tempatwarna_;
+    TextField& txtKlik_;
+    std::vector<Clip*> arraywarna_;
+    int indeksKlik_ = 0;
+    ColorText currentColor_;
+};

@@ -1,0 +1,37 @@
+#include "ResultScreen.h"
+
+#include "AdPlacements.h"
+#include "Layout.h"
+#include "ProgressStore.h"
+#include "Shell.h"
+
+namespace {
+constexpr int kCelebrationFirstFrame = 2;
+}
+
+ResultScreen::ResultScreen(const Shell& shell, const PictureCatalogue::Entry& entry,
+                           const Layout& layout, const Layout& celebration, ProgressStore& progress,
+                           AdPlacements& ads)
+    : shell_(shell),
+      entry_(entry),
+      progress_(progress),
+      ads_(ads),
+      kodok_(celebration.get<Clip>(QStringLiteral("kodok"))),
+      btnnexthc_(layout.get<Clip>(QStringLiteral("btnnexthc_%1").arg(entry.picture))) {}
+
+void ResultScreen::enter() {
+    shell_.timeline.stop();
+    shell_.cues.suaramenang1();
+    kodok_.gotoAndPlay(kCelebrationFirstFrame);
+    shell_.popIns.popIn(btnnexthc_, 1.0);
+    btnnexthc_.addTapHandler(QStringLiteral("kebtnnexthc_%1").arg(entry_.picture),
+                             [this](const TapEvent&) { kebtnnexthc(); });
+}
+
+void ResultScreen::kebtnnexthc() {
+    ads_.next(entry_.picture);
+    // A failed save is logged by the store; the child still moves on, and the picture shows
+    // as completed for the rest of this run.
+    progress_.markCompleted(entry_.progressSlot());
+    shell_.move(PictureCatalogue::label(entry_.nextTarget));
+}

@@ -1,0 +1,319 @@
+#include <QPainter>
+#include <QTest>
+
+#include "AppFrames.h"
+#include "Harness.h"
+#include "LogCapture.h"
+#include "Palette.h"
+#include "PictureCatalogue.h"
+
+using namespace PictureCatalogue;
+
+// Coloring through the real app: pencils, swatches, regions, OK, back, the result screen.
+class ColoringTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Harness> h;
+
+    const ColoringPage& page(int picture) { return h->app().coloringPage(picture); }
+    Clip& clip(const QString& path) { return static_cast<Clip&>(h->object(path)); }
+
+    // Opens a picture's page by the buttons a child would tap.
+    void openByButtons(int picture) {
+        h->toTitle();
+        QVERIFY(h->tap("btn_mulai"));
+        if (picture > 6) QVERIFY(h->tap("btnnextp_1"));
+        h->seconds(0.5);
+        QVERIFY(h->tap(QStringLiteral("btnkepc_%1").arg(picture)));
+        QCOMPARE(h->label(), AppFrames::pageLabel(picture));
+    }
+    void chooseShade(int shade) {
+        const QString pencil =
+            QStringLiteral("pensil") + Palette::colourNames()[size_t((shade - 1) / 8)];
+        QVERIFY(h->tap(pencil));
+        QVERIFY(h->tap(Palette::swatchName(shade)));
+    }
+    QColor swatchColour(int shade) {
+        // What the art shows under the swatch's middle, as the child sees it.
+        DisplayObject& swatch = h->object(QStringLiteral("sw/") + Palette::swatchName(shade));
+        const QPointF middle = swatch.globalTransform().mapRect(swatch.contentBounds()).center();
+        return render().pixelColor(middle.toPoint());
+    }
+    QImage render() {
+        QImage image(Stage::kDesignWidth, Stage::kDesignHeight,
+                     QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        h->stage().render(painter, image.size());
+        return image;
+    }
+    // The colour the region shows: the most common colour where taps reach it (its printed
+    // number and outlines cover only a small part).
+    QColor shownAt(const QString& region) {
+        DisplayObject& object = h->object(region);
+        const QRect box = object.globalTransform().mapRect(object.contentBounds()).toAlignedRect();
+        const QImage image = render();
+        QHash<QRgb, int> counts;
+        for (int y = box.top(); y <= box.bottom(); y += 2)
+            for (int x = box.left(); x <= box.right(); x += 2)
+                if (h->stage().hitTest(QPointF(x + 0.5, y + 0.5)) == &object)
+                    ++counts[image.pixel(x, y)];
+        QRgb best = 0;
+        for (auto it = counts.begin(); it != counts.end(); ++it)
+            if (it.value() > counts.value(best)) best = it.key();
+        return QColor::fromRgb(best);
+    }
+    void unlockScreen2() {
+        for (int slot = 1; slot <= 6; ++slot) {
+            QString error;
+            QVERIFY(h->storage().write(ProgressStore::fileName(slot), "1", &error));
+        }
+    }
+
+private slots:
+    void init() {
+        h = std::make_unique<Harness>();
+        h->launch();
+    }
+
+    void aPageOpensClosedAndClean() {
+        openByButtons(3);
+        for (int shade = 1; shade <= 48; ++shade)
+            QVERIFY(!h->object(QStringLiteral("sw/") + Palette::swatchName(shade)).visible());
+        QVERIFY(!h->object("tempatwarna").visible());
+        QVERIFY(!h->object("pesansalah").visible());
+        QVERIFY(!page(3).palette().currentColor());
+        QCOMPARE(h->sound.events.last(), QStringLiteral("play s_balon"));  // no cue of its own
+    }
+
+    void aPencilOpensItsSwatchesAndLeavesTheChoice() {
+        openByButtons(1);
+        h->sound.events.clear();
+        QVERIFY(h->tap("pensilmerah"));
+        QVERIFY(h->tap("pensilmerah"));
+        QCOMPARE(h->sound.events, (QStringList{"play s_balon", "play s_balon"}));
+        QVERIFY(h->object("sw/merah1").visible() && h->object("sw/nomor_merah").visible());
+        QVERIFY(h->tap("merah3"));
+        const ColorText red3 = page(1).palette().currentColor();
+        QVERIFY(h->tap("pensilbiru"));
+        for (int k = 1; k <= 8; ++k) {
+            QVERIFY(h->object(QStringLiteral("sw/biru%1").arg(k)).visible());
+            QVERIFY(!h->object(QStringLiteral("sw/merah%1").arg(k)).visible());
+        }
+        QVERIFY(h->object("sw/nomor_biru").visible() && !h->object("sw/nomor_merah").visible());
+        QCOMPARE(clip("tempatwarna").currentFrame(), 4);
+        QVERIFY(h->object("tempatwarna").visible());
+        QCOMPARE(page(1).palette().indeksKlik(), 3);
+        QCOMPARE(static_cast<TextField&>(h->object("txt_klik")).text(), QStringLiteral("3"));
+        QCOMPARE(page(1).palette().currentColor(), red3);
+    }
+
+    void aSwatchTapSamplesItsColourAndSelectsItsShade_data() {
+        QTest::addColumn<int>("shade");
+        for (int shade : {1, 8, 9, 15, 16, 25, 40, 41, 48})
+            QTest::addRow("%s", qPrintable(Palette::swatchName(shade))) << shade;
+    }
+    void aSwatchTapSamplesItsColourAndSelectsItsShade() {
+        QFETCH(int, shade);
+        openByButtons(2);
+        QVERIFY(h->tap(QStringLiteral("pensil") + Palette::colourNames()[size_t((shade - 1) / 8)]));
+        const QColor shown = swatchColour(shade);
+        h->sound.events.clear();
+        LogCapture log;
+        QVERIFY(h->tap(Palette::swatchName(shade)));
+        QCOMPARE(h->sound.events, QStringList{"play s_balon"});
+        QCOMPARE(page(2).palette().indeksKlik(), shade);
+        QCOMPARE(static_cast<TextField&>(h->object("txt_klik")).text(), QString::number(shade));
+        QCOMPARE(page(2).palette().currentColor(),
+                 ColorText(QString::number(shown.rgb() & 0xffffff, 16)));
+        QCOMPARE(log.lines,
+                 shade == 15 || shade == 16 ? QStringList{QString::number(shade)} : QStringList{});
+    }
+
+    void aRegionTapFlagsByShadeAndTintsBySampledColour() {
+        openByButtons(2);       // key: 37 37 6 13 33 37 13 2
+        QVERIFY(h->tap("a1"));  // no swatch yet in this run
+        QCOMPARE(page(2).flag(1), 0);
+        QCOMPARE(shownAt("a1"), QColor(Qt::black));
+        QCOMPARE(h->sound.events.last(), QStringLiteral("play tring"));
+        chooseShade(37);
+        const QColor purple = swatchColour(37);
+        QVERIFY(h->tap("a1"));
+        QCOMPARE(page(2).flag(1), 1);
+        QCOMPARE(shownAt("a1"), purple);  // exactly the swatch's colour
+        chooseShade(6);
+        QVERIFY(h->tap("a1"));  // right, then wrong
+        QCOMPARE(page(2).flag(1), 0);
+        QVERIFY(h->tap("a3"));  // the same shade serves a3, where it is right
+        QCOMPARE(page(2).flag(3), 1);
+        chooseShade(37);
+        QVERIFY(h->tap("a1"));  // wrong, then right
+        QCOMPARE(page(2).flag(1), 1);
+    }
+
+    void aLaterVisitKeepsTheShadeButNotTheColour() {
+        openByButtons(2);
+        chooseShade(37);
+        QVERIFY(h->tap("a2"));
+        const QColor purple = shownAt("a2");
+        QVERIFY(h->tap("btnkembalipc_2"));
+        h->frames(144);
+        QCOMPARE(h->label(), QStringLiteral("pilih1"));
+        h->seconds(0.5);
+        QVERIFY(h->tap("btnkepc_2"));
+        QCOMPARE(shownAt("a2"), purple);  // tints stay on the page between visits
+        QCOMPARE(page(2).palette().indeksKlik(), 37);
+        QVERIFY(h->tap("a1"));  // shade 37 still chosen, but no colour yet on this visit
+        QCOMPARE(page(2).flag(1), 1);
+        QCOMPARE(shownAt("a1"), QColor(Qt::black));
+    }
+
+    void okWithNothingTappedFails() {
+        openByButtons(2);
+        h->sound.events.clear();
+        LogCapture log;
+        QVERIFY(h->tap("btnok_2"));
+        QCOMPARE(static_cast<TextField&>(h->object("txt_hasil")).text(), QStringLiteral("0"));
+        QCOMPARE(log.lines, QStringList{"0"});
+        QCOMPARE(h->sound.events, QStringList{"play woow"});
+        QVERIFY(h->object("pesansalah").visible());
+        QCOMPARE(clip("pesansalah").currentFrame(), 2);
+        QCOMPARE(h->label(), QStringLiteral("pc_2"));
+    }
+
+    void threeFailedChecksRestartTheMessage() {
+        openByButtons(4);
+        for (int check = 0; check < 3; ++check) {
+            h->sound.events.clear();
+            QVERIFY(h->tap("btnok_4"));
+            QCOMPARE(h->sound.events, QStringList{"play woow"});
+            QCOMPARE(clip("pesansalah").currentFrame(), 2);
+            h->frames(30);
+            QVERIFY(clip("pesansalah").currentFrame() > 2);
+        }
+        h->seconds(5);  // the message ends by itself and stops on its last frame
+        QVERIFY(!clip("pesansalah").isPlaying());
+        QCOMPARE(clip("pesansalah").currentFrame(), clip("pesansalah").totalFrames());
+        QVERIFY(h->tap("a1"));  // and no longer stands in the way
+    }
+
+    void blackShadesAreNeverRight() {
+        openByButtons(1);
+        for (int k = 1; k <= entry(1).regionCount; ++k) {
+            chooseShade(41 + (k % 8));
+            QVERIFY(h->tap(QStringLiteral("a%1").arg(k)));
+        }
+        QVERIFY(h->tap("btnok_1"));
+        QCOMPARE(page(1).nilaibenar(), 0);
+    }
+
+    void picture2PassesAndItsRegionsGoQuiet() {
+        openByButtons(2);
+        std::vector<DisplayObject*> regions;
+        for (int k = 1; k <= 8; ++k) {
+            chooseShade(entry(2).expectedShade(k));
+            QVERIFY(h->tap(QStringLiteral("a%1").arg(k)));
+            regions.push_back(&h->object(QStringLiteral("a%1").arg(k)));
+        }
+        LogCapture log;
+        QVERIFY(h->tap("btnok_2"));
+        QCOMPARE(log.lines, QStringList{"8"});
+        QCOMPARE(h->label(), QStringLiteral("hc_2"));
+        for (DisplayObject* region : regions) QCOMPARE(region->tapHandlerCount(), 0);
+        // The next entry of the page attaches them again and resets the flags.
+        h->app().timeline().move("pc_2");
+        for (DisplayObject* region : regions) QCOMPARE(region->tapHandlerCount(), 1);
+        QCOMPARE(static_cast<TextField&>(h->object("txt_hasil")).text(), QStringLiteral("8"));
+        QVERIFY(h->tap("btnok_2"));
+        QCOMPARE(page(2).nilaibenar(), 0);
+        QCOMPARE(h->label(), QStringLiteral("pc_2"));
+    }
+
+    void backTargets_data() {
+        QTest::addColumn<int>("picture");
+        QTest::addColumn<QString>("arrives");
+        QTest::addColumn<int>("ticks");
+        for (int n = 1; n <= 12; ++n) {
+            const QString target = label(entry(n).backTarget);
+            const bool interlude = target.startsWith("loading");
+            QTest::addRow("picture %d", n)
+                << n << (interlude ? (target == "loading1" ? "pilih1" : "pilih2") : target)
+                << (interlude ? 144 : 0);
+        }
+    }
+    void backTargets() {
+        QFETCH(int, picture);
+        QFETCH(QString, arrives);
+        QFETCH(int, ticks);
+        unlockScreen2();
+        openByButtons(picture);
+        QVERIFY(h->tap(QStringLiteral("btnkembalipc_%1").arg(picture)));
+        QCOMPARE(h->label().startsWith("loading"), ticks > 0);
+        h->frames(ticks);
+        QCOMPARE(h->label(), arrives);
+    }
+
+    void everyPictureCanBeColouredAndCompleted_data() {
+        QTest::addColumn<int>("picture");
+        for (int n = 1; n <= 12; ++n) QTest::addRow("picture %d", n) << n;
+    }
+    void everyPictureCanBeColouredAndCompleted() {
+        QFETCH(int, picture);
+        unlockScreen2();
+        openByButtons(picture);
+        const Entry& e = entry(picture);
+        for (int k = 1; k <= e.regionCount; ++k) {
+            chooseShade(e.expectedShade(k));
+            QVERIFY(h->tap(QStringLiteral("a%1").arg(k)));
+            QCOMPARE(shownAt(QStringLiteral("a%1").arg(k)), swatchColour(e.expectedShade(k)));
+        }
+        QVERIFY(h->tap(QStringLiteral("btnok_%1").arg(picture)));
+        QCOMPARE(h->label(), AppFrames::resultLabel(picture));
+        QCOMPARE(h->sound.events.last(), QStringLiteral("play s_menang"));
+        QCOMPARE(clip("kodok").currentFrame(), 2);
+        QVERIFY(clip("kodok").isPlaying());
+        // The next button takes a tap while it is still popping in.
+        QVERIFY(h->tap(QStringLiteral("btnnexthc_%1").arg(picture)));
+        QString error;
+        QCOMPARE(h->storage().readAll(ProgressStore::fileName(picture), &error),
+                 std::optional<QByteArray>("1"));
+        QCOMPARE(h->label(), label(e.nextTarget));
+        h->frames(144);
+        QCOMPARE(h->label(), picture <= 6 ? QStringLiteral("pilih1") : QStringLiteral("pilih2"));
+        QCOMPARE(clip(QStringLiteral("btnkepc_%1").arg(picture)).currentFrame(), 2);
+    }
+
+    void theResultScreenRestartsItsCelebration() {
+        h->toTitle();
+        h->app().timeline().move("hc_5");
+        h->frames(20);
+        h->sound.events.clear();
+        h->app().timeline().move("hc_5");
+        QCOMPARE(h->sound.events, QStringList{"play s_menang"});
+        QCOMPARE(clip("kodok").currentFrame(), 2);
+        QCOMPARE(h->object("btnnexthc_5").scaleX(), 0.0);
+    }
+
+    void finishingTheSixthPictureLiftsThePadlocks() {
+        for (int slot = 1; slot <= 5; ++slot) {
+            QString error;
+            QVERIFY(h->storage().write(ProgressStore::fileName(slot), "1", &error));
+        }
+        openByButtons(6);
+        for (int k = 1; k <= entry(6).regionCount; ++k) {
+            chooseShade(entry(6).expectedShade(k));
+            QVERIFY(h->tap(QStringLiteral("a%1").arg(k)));
+        }
+        QVERIFY(h->tap("btnok_6"));
+        QVERIFY(h->tap("btnnexthc_6"));
+        h->frames(144);
+        QCOMPARE(h->app().selection().totbintang1(), 6);
+        QVERIFY(h->tap("btnnextp_1"));
+        QVERIFY(!h->object("gembok_7").visible());
+        h->seconds(0.5);
+        QVERIFY(h->tap("btnkepc_7"));
+        QCOMPARE(h->label(), QStringLiteral("pc_7"));
+    }
+};
+
+QTEST_MAIN(ColoringTest)
+#include "tst_coloring.moc"
