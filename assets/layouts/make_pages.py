@@ -7,7 +7,8 @@ Reads ../pictures/p1.svg .. p12.svg (840x640 line pictures: a "regions" group wi
 the named shapes a1..aR, a "lines" group, a "numbers" group with a white halo text and
 a dark text per region holding that region's shade number 1..48). The celebrating frog
 is not part of these files: the app places kodok.svg (made by ../pictures/make_kodok.py)
-on every result screen. Pictures that do not exist yet are skipped.
+on every result screen. The "try again" message goes to pesansalah.svg, which the app
+places on every coloring page. Pictures that do not exist yet are skipped.
 
 Run:  python3 make_pages.py        (writes next to this script)
       python3 make_pages.py --pictures DIR --out DIR   (try other sources)
@@ -451,7 +452,6 @@ def make_page(pic):
                 'font-size="34" text-anchor="middle" fill="#3a2e4f"></text>')
     body.append('<g id="btnok_%d" transform="translate(1165,655)">\n%s\n</g>'
                 % (n, "\n".join(ok_button())))
-    body.append(pesansalah())
     return svg_doc(defs, body)
 
 
@@ -619,6 +619,10 @@ def main():
     os.makedirs(args.out, exist_ok=True)
 
     pics = load_pictures(args.pictures)
+    # The "try again" message is the same on every page: one layout the app places on each.
+    with open(os.path.join(args.out, "pesansalah.svg"), "w", encoding="utf-8") as fh:
+        fh.write(svg_doc([], [pesansalah()]))
+    print("wrote pesansalah.svg")
     for i in range(1, COUNT + 1):
         if i not in pics:
             print("note: p%d.svg not found, pc_%d.svg and hc_%d.svg not written" % (i, i, i))

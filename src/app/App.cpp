@@ -42,17 +42,22 @@ App::App(const Platform& platform)
 void App::buildPictures(const QString& assetDirectory) {
     pictures_.reserve(PictureCatalogue::kPictures);
     const Layout paletteArt = Layout::load(layoutPath(assetDirectory, QStringLiteral("palette")));
+    const Layout messageArt =
+        Layout::load(layoutPath(assetDirectory, QStringLiteral("pesansalah")));
     const Layout celebrationArt = Layout::load(layoutPath(assetDirectory, QStringLiteral("kodok")));
     for (const PictureCatalogue::Entry& entry : PictureCatalogue::kEntries) {
         Picture& picture = pictures_.emplace_back(
             Picture{Layout::load(layoutPath(assetDirectory, AppFrames::pageLabel(entry.picture))),
                     Layout::load(layoutPath(assetDirectory, AppFrames::resultLabel(entry.picture))),
                     nullptr, nullptr});
-        // Every page gets a palette of its own, copied from the one shared layout, on top.
+        // Every page gets a palette and a message of its own, copied from the shared
+        // layouts, on top of the picture.
         Layout palette = paletteArt.copy();
-        picture.page =
-            std::make_unique<ColoringPage>(shell_, entry, picture.pageLayout, palette, ads_);
+        Layout message = messageArt.copy();
+        picture.page = std::make_unique<ColoringPage>(
+            shell_, entry, ColoringPage::Layouts{picture.pageLayout, palette, message}, ads_);
         picture.pageLayout.root().addChild(palette.release());
+        picture.pageLayout.root().addChild(message.release());
         Layout celebration = celebrationArt.copy();
         picture.result = std::make_unique<ResultScreen>(shell_, entry, picture.resultLayout,
                                                         celebration, progress_, ads_);

@@ -11,17 +11,17 @@ constexpr int kMessageFirstFrame = 2;
 }
 
 ColoringPage::ColoringPage(const Shell& shell, const PictureCatalogue::Entry& entry,
-                           const Layout& page, const Layout& palette, AdPlacements& ads)
+                           const Layouts& layouts, AdPlacements& ads)
     : shell_(shell),
       entry_(entry),
       ads_(ads),
-      palette_(shell, entry.picture, palette),
-      btnok_(page.get<Clip>(QStringLiteral("btnok_%1").arg(entry.picture))),
-      btnkembalipc_(page.get<Clip>(QStringLiteral("btnkembalipc_%1").arg(entry.picture))),
-      pesansalah_(page.get<Clip>(QStringLiteral("pesansalah"))),
-      txtHasil_(page.get<TextField>(QStringLiteral("txt_hasil"))) {
+      palette_(shell, entry.picture, layouts.palette),
+      btnok_(layouts.page.get<Clip>(QStringLiteral("btnok_%1").arg(entry.picture))),
+      btnkembalipc_(layouts.page.get<Clip>(QStringLiteral("btnkembalipc_%1").arg(entry.picture))),
+      pesansalah_(layouts.message.get<Clip>(QStringLiteral("pesansalah"))),
+      txtHasil_(layouts.page.get<TextField>(QStringLiteral("txt_hasil"))) {
     for (int region = 1; region <= entry.regionCount; ++region)
-        regions_.push_back(&page.get<Clip>(QStringLiteral("a%1").arg(region)));
+        regions_.push_back(&layouts.page.get<Clip>(QStringLiteral("a%1").arg(region)));
 }
 
 QString ColoringPage::regionHandlerKey(int region) const {

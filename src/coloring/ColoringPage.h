@@ -16,8 +16,16 @@ struct Shell;
 // sampled colour and flagged right or wrong by the chosen shade number; OK checks them all.
 class ColoringPage {
 public:
-    ColoringPage(const Shell& shell, const PictureCatalogue::Entry& entry, const Layout& page,
-                 const Layout& palette, AdPlacements& ads);
+    // The page's own layout and the shared parts placed on it: the palette and the
+    // wrong-answer message.
+    struct Layouts {
+        const Layout& page;
+        const Layout& palette;
+        const Layout& message;
+    };
+
+    ColoringPage(const Shell& shell, const PictureCatalogue::Entry& entry, const Layouts& layouts,
+                 AdPlacements& ads);
 
     void enter();
 
