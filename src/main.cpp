@@ -1,4 +1,4 @@
-// Builds the real platform (window, sound, storage) and starts the app.
+// Builds the real platform (window, sound, storage, ad network) and starts the app.
 #include <QGuiApplication>
 #include <cstdio>
 #include <stdexcept>
@@ -7,6 +7,8 @@
 #include "Clock.h"
 #include "Cues.h"
 #include "DeviceSound.h"
+#include "NoAdNetwork.h"
+#include "SimulatedAdNetwork.h"
 #include "Storage.h"
 #include "Window.h"
 
@@ -18,7 +20,12 @@ int main(int argc, char** argv) {
         SteadyClock clock;
         const Storage storage(Storage::defaultDirectory());
         DeviceSound sound(assets + QStringLiteral("/sounds"), cueAssets());
-        App app(Platform{clock, sound, storage, assets});
+#ifdef COLORBOOK_NO_AD_NETWORK
+        NoAdNetwork ads;
+#else
+        SimulatedAdNetwork ads(clock);
+#endif
+        App app(Platform{clock, sound, storage, ads, assets});
         Window window(app.stage());
         app.stage().setQuitHandler([] { QCoreApplication::quit(); });
         window.show();

@@ -627,7 +627,8 @@ def main():
         if i not in pics:
             print("note: p%d.svg not found, pc_%d.svg and hc_%d.svg not written" % (i, i, i))
             continue
-        outputs = [("pc_%d.svg" % i, make_page(pics[i])), ("hc_%d.svg" % i, make_result(pics[i]))]
+        outputs = [("pc_%d.svg" % i, ms.with_banner_clip(make_page(pics[i]), "iklanjauh")),
+                   ("hc_%d.svg" % i, ms.with_banner_clip(make_result(pics[i]), "iklanjauh"))]
         for name, text in outputs:
             with open(os.path.join(args.out, name), "w", encoding="utf-8") as fh:
                 fh.write(text)

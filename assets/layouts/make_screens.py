@@ -529,9 +529,16 @@ def make_pilih(page, pics=None):
     return svg_doc(defs, body)
 
 
+def with_banner_clip(svg, clip_id):
+    """Adds the screen's banner clip, an empty named object: each time its screen is entered
+    the app shows the advert banner ("iklan_banner") or hides it ("iklanjauh")."""
+    return svg.replace("\n</svg>\n", '\n<g id="%s"/>\n</svg>\n' % clip_id)
+
+
 def write_selection_screens(folder, pics):
     """pilih1.svg and pilih2.svg with thumbnails of the pictures in `pics` ({number: Picture})."""
-    for name, text in (("pilih1.svg", make_pilih(1, pics)), ("pilih2.svg", make_pilih(2, pics))):
+    for name, text in (("pilih1.svg", with_banner_clip(make_pilih(1, pics), "iklan_banner")),
+                       ("pilih2.svg", with_banner_clip(make_pilih(2, pics), "iklan_banner"))):
         with open(os.path.join(folder, name), "w", encoding="utf-8") as fh:
             fh.write(text)
         print("wrote", name)
@@ -540,7 +547,7 @@ def write_selection_screens(folder, pics):
 def main():
     import make_pages
     with open(os.path.join(HERE, "awal.svg"), "w", encoding="utf-8") as fh:
-        fh.write(make_awal())
+        fh.write(with_banner_clip(make_awal(), "iklanjauh"))
     print("wrote awal.svg")
     write_selection_screens(HERE, make_pages.load_pictures(make_pages.PICTURES))
 

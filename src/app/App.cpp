@@ -33,10 +33,28 @@ App::App(const Platform& platform)
       loading1_(Layout::load(layoutPath(platform.assetDirectory, QStringLiteral("loading1")))),
       loading2_(Layout::load(layoutPath(platform.assetDirectory, QStringLiteral("loading2")))),
       progress_(platform.storage, mirrorsOn(awal_)),
+      ads_(platform.ads),
       title_(shell_, awal_, [this] { progress_.loadProgress(); }),
-      selection_(shell_, progress_, pilih1_, pilih2_) {
+      selection_(shell_, progress_, ads_, pilih1_, pilih2_) {
     buildPictures(platform.assetDirectory);
+    hangBannerClips();
     buildTimeline();
+    platform.ads.presentOn(stage_);
+}
+
+void App::hangBannerClips() {
+    // The banner belongs on the selection screens only: never over a picture or the palette.
+    for (const Layout* selection : {&pilih1_, &pilih2_})
+        selection->get<Clip>(QStringLiteral("iklan_banner")).setEnterHook([this] {
+            ads_.bannerShowingClipEntered();
+        });
+    std::vector<const Layout*> others = {&awal_};
+    for (const Picture& picture : pictures_) {
+        others.push_back(&picture.pageLayout);
+        others.push_back(&picture.resultLayout);
+    }
+    for (const Layout* other : others)
+        other->get<Clip>(QStringLiteral("iklanjauh")).setEnterHook([this] { ads_.bannerHidingClipEntered(); });
 }
 
 void App::buildPictures(const QString& assetDirectory) {

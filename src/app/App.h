@@ -15,6 +15,7 @@
 #include "Timeline.h"
 #include "TitleScreen.h"
 
+class AdService;
 class Clock;
 class Sound;
 class Storage;
@@ -24,6 +25,7 @@ struct Platform {
     Clock& clock;
     Sound& sound;
     const Storage& storage;
+    AdService& ads;
     QString assetDirectory;  // holds layouts/ and sounds/
 };
 
@@ -40,6 +42,7 @@ public:
     Timeline& timeline() { return timeline_; }
     ProgressStore& progress() { return progress_; }
     const SelectionScreens& selection() const { return selection_; }
+    const AdPlacements& ads() const { return ads_; }
     const ColoringPage& coloringPage(int picture) const {
         return *pictures_[size_t(picture - 1)].page;
     }
@@ -56,6 +59,7 @@ private:
     };
 
     void buildPictures(const QString& assetDirectory);
+    void hangBannerClips();
     void buildTimeline();
 
     Timeline timeline_;
@@ -70,8 +74,8 @@ private:
     Layout loading1_;
     Layout loading2_;
     ProgressStore progress_;
+    AdPlacements ads_;
     TitleScreen title_;
     SelectionScreens selection_;
-    AdPlacements ads_;
     std::vector<Picture> pictures_;
 };

@@ -1,5 +1,6 @@
 #include "SelectionScreens.h"
 
+#include "AdPlacements.h"
 #include "AppFrames.h"
 #include "Layout.h"
 #include "ProgressStore.h"
@@ -12,9 +13,10 @@ constexpr int kCompletedMarkFrame = 2;
 }  // namespace
 
 SelectionScreens::SelectionScreens(const Shell& shell, const ProgressStore& progress,
-                                   const Layout& pilih1, const Layout& pilih2)
+                                   AdPlacements& ads, const Layout& pilih1, const Layout& pilih2)
     : shell_(shell),
       progress_(progress),
+      ads_(ads),
       screen1_{1, {}, &pilih1.get<Clip>(QStringLiteral("btn_kembaliawal1"))},
       screen2_{7, {}, &pilih2.get<Clip>(QStringLiteral("btn_kembaliawal2"))},
       btnnextp1_(pilih1.get<Button>(QStringLiteral("btnnextp_1"))),
@@ -38,6 +40,7 @@ void SelectionScreens::enterPilih1() {
                              [this](const TapEvent&) { shell_.move(QStringLiteral("pilih2")); });
     screen1_.btnKembaliawal->addTapHandler(QStringLiteral("kekembaliawal1"),
                                            [this](const TapEvent&) { kekembaliawal(); });
+    ads_.selectionEntered(1);
 }
 
 void SelectionScreens::enterPilih2() {
@@ -56,6 +59,7 @@ void SelectionScreens::enterPilih2() {
                                 [this](const TapEvent&) { shell_.move(QStringLiteral("pilih1")); });
     screen2_.btnKembaliawal->addTapHandler(QStringLiteral("kekembaliawal2"),
                                            [this](const TapEvent&) { kekembaliawal(); });
+    ads_.selectionEntered(2);
 }
 
 void SelectionScreens::showCompletedMarks(const Screen& screen) const {

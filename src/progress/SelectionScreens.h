@@ -2,6 +2,7 @@
 
 #include <array>
 
+class AdPlacements;
 class Button;
 class Clip;
 class Layout;
@@ -12,8 +13,8 @@ struct Shell;
 // stays padlocked until pictures 1 to 6 are all completed.
 class SelectionScreens {
 public:
-    SelectionScreens(const Shell& shell, const ProgressStore& progress, const Layout& pilih1,
-                     const Layout& pilih2);
+    SelectionScreens(const Shell& shell, const ProgressStore& progress, AdPlacements& ads,
+                     const Layout& pilih1, const Layout& pilih2);
 
     void enterPilih1();
     void enterPilih2();
@@ -37,6 +38,7 @@ private:
 
     const Shell& shell_;
     const ProgressStore& progress_;
+    AdPlacements& ads_;
     Screen screen1_;
     Screen screen2_;
     Button& btnnextp1_;

@@ -121,6 +121,11 @@ void DisplayObject::tap(const TapEvent& event) {
     for (const auto& [key, handler] : handlers) handler(event);
 }
 
+void DisplayObject::runEnterHooks() const {
+    if (enterHook_) enterHook_();
+    for (const auto& child : children_) child->runEnterHooks();
+}
+
 std::vector<DisplayObject*> DisplayObject::drawnChildren() const {
     std::vector<DisplayObject*> drawn;
     drawn.reserve(children_.size());

@@ -76,6 +76,12 @@ public:
     int tapHandlerCount() const { return int(handlers_.size()); }
     void tap(const TapEvent& event);
 
+    // Runs each time the screen holding this object is entered (objects live on between
+    // entries, so this is where "each time it appears" behaviour goes).
+    void setEnterHook(std::function<void()> hook) { enterHook_ = std::move(hook); }
+    // The enter hooks of this subtree, in document order.
+    void runEnterHooks() const;
+
     // Children drawn now, bottom first (a clip draws only its current frame).
     virtual std::vector<DisplayObject*> drawnChildren() const;
     virtual void draw(QPainter& painter, RenderContext& context) const;
@@ -103,5 +109,6 @@ private:
     bool visible_ = true;
     std::optional<QColor> tint_;
     std::vector<std::pair<QString, TapHandler>> handlers_;
+    std::function<void()> enterHook_;
     quint64 revision_ = 0;
 };

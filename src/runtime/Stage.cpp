@@ -8,6 +8,7 @@
 #include "Clip.h"
 #include "RenderContext.h"
 #include "Shape.h"
+#include "StageOverlay.h"
 
 namespace {
 
@@ -71,6 +72,22 @@ void Stage::tick() {
     const auto running = tweens_;
     for (const auto& tween : running) tween->update(now);
     std::erase_if(tweens_, [](const auto& tween) { return tween->finished(); });
+    overlaysWaiting_ = false;
+    for (StageOverlay* overlay : overlays_) overlaysWaiting_ |= overlay->update(now);
+}
+
+void Stage::addOverlay(StageOverlay& overlay) { overlays_.push_back(&overlay); }
+
+StageOverlay* Stage::capturing() const {
+    for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
+        if ((*it)->capturesInput()) return *it;
+    return nullptr;
+}
+
+quint64 Stage::overlayRevision() const {
+    quint64 sum = 0;
+    for (const StageOverlay* overlay : overlays_) sum += overlay->revision();
+    return sum;
 }
 
 std::shared_ptr<Tween> Stage::animate(Tween::Setter setter, double from, double to,
@@ -81,7 +98,7 @@ std::shared_ptr<Tween> Stage::animate(Tween::Setter setter, double from, double 
 }
 
 bool Stage::isAnimating() const {
-    if (timeline_.isPlaying()) return true;
+    if (timeline_.isPlaying() || overlaysWaiting_) return true;
     if (std::any_of(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->finished(); }))
         return true;
     const Clip* root = screen();
@@ -107,13 +124,16 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio) {
     RenderContext context(f.scale * pixelRatio);
     // The painter of a high-density device already carries its pixel ratio.
     context.drawChild(painter, *root);
+    for (const StageOverlay* overlay : overlays_) overlay->draw(painter);
+    renderedOverlayRevision_ = overlayRevision();
     painter.restore();
 }
 
 bool Stage::needsRedraw(QSize output) const {
     const Clip* root = screen();
     return root != rendered_ || output != renderedSize_ ||
-           (root && root->revision() != renderedRevision_);
+           (root && root->revision() != renderedRevision_) ||
+           overlayRevision() != renderedOverlayRevision_;
 }
 
 QPointF Stage::toDesign(QPointF outputPoint, QSize output) {
@@ -127,6 +147,10 @@ QPointF Stage::toOutput(QPointF designPoint, QSize output) {
 }
 
 void Stage::press(QPointF point) {
+    if (StageOverlay* overlay = capturing()) {
+        overlay->press(point);
+        return;
+    }
     pressed_ = hitTest(point);
     if (pressed_ && pressed_->kind() == DisplayObject::Kind::Button)
         static_cast<Button*>(pressed_)->setPressed(true);
@@ -134,6 +158,12 @@ void Stage::press(QPointF point) {
 
 void Stage::release(QPointF point) {
     DisplayObject* pressed = std::exchange(pressed_, nullptr);
+    if (StageOverlay* overlay = capturing()) {
+        if (pressed && pressed->kind() == DisplayObject::Kind::Button)
+            static_cast<Button*>(pressed)->setPressed(false);
+        overlay->release(point);
+        return;
+    }
     if (pressed && pressed->kind() == DisplayObject::Kind::Button)
         static_cast<Button*>(pressed)->setPressed(false);
     if (pressed && hitTest(point) == pressed) pressed->tap({pressed->globalToLocal(point)});
@@ -170,6 +200,7 @@ void Stage::addKeyDownListener(std::function<void(KeyEvent&)> listener) {
 }
 
 void Stage::keyDown(KeyEvent& event) {
+    if (StageOverlay* overlay = capturing(); overlay && overlay->keyDown(event)) return;
     for (const auto& listener : keyListeners_) {
         listener(event);
         if (event.propagationStopped) break;

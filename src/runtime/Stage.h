@@ -14,6 +14,7 @@
 class Clip;
 class DisplayObject;
 class QPainter;
+class StageOverlay;
 
 // An application-level key press. Listeners may cancel the key's default action (for the
 // back key: leaving the app) and keep it from later listeners.
@@ -62,6 +63,10 @@ public:
     void addKeyDownListener(std::function<void(KeyEvent&)> listener);
     void keyDown(KeyEvent& event);
 
+    // Drawn over every screen, last added on top; while one captures input, taps and keys
+    // reach it first.
+    void addOverlay(StageOverlay& overlay);
+
     // Ends the app.
     void quit();
     bool hasQuit() const { return quit_; }
@@ -72,6 +77,11 @@ private:
     Timeline& timeline_;
     std::vector<std::shared_ptr<Tween>> tweens_;
     std::vector<std::function<void(KeyEvent&)>> keyListeners_;
+    std::vector<StageOverlay*> overlays_;
+    bool overlaysWaiting_ = false;
+    quint64 renderedOverlayRevision_ = 0;
+    StageOverlay* capturing() const;
+    quint64 overlayRevision() const;
     DisplayObject* pressed_ = nullptr;
     bool quit_ = false;
     std::function<void()> quitHandler_;

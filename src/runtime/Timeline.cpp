@@ -18,7 +18,7 @@ void Timeline::addScene(int firstFrame, int lastFrame, Clip& root) {
 
 void Timeline::start() {
     playing_ = true;
-    enter(1);
+    enter(1, true);
 }
 
 void Timeline::move(const QString& label) {
@@ -26,7 +26,7 @@ void Timeline::move(const QString& label) {
     if (frame == 0)
         throw std::invalid_argument("no frame carries the label " + label.toStdString());
     playing_ = false;
-    enter(frame);
+    enter(frame, true);
 }
 
 void Timeline::tick() {
@@ -35,7 +35,7 @@ void Timeline::tick() {
         playing_ = false;
         return;
     }
-    enter(current_ + 1);
+    enter(current_ + 1, false);
 }
 
 int Timeline::frameOf(const QString& label) const {
@@ -55,10 +55,14 @@ Clip* Timeline::currentScene() const {
     return current_ <= it->second.last ? it->second.root : nullptr;
 }
 
-void Timeline::enter(int frame) {
+void Timeline::enter(int frame, bool byMove) {
+    const Clip* before = currentScene();
     current_ = frame;
     auto scene = scenes_.upper_bound(frame);
-    if (scene != scenes_.begin() && (--scene)->second.last >= frame)
-        scene->second.root->gotoAndStop(frame - scene->first + 1);
+    if (scene != scenes_.begin() && (--scene)->second.last >= frame) {
+        Clip& root = *scene->second.root;
+        root.gotoAndStop(frame - scene->first + 1);
+        if (byMove || &root != before) root.runEnterHooks();
+    }
     if (auto action = actions_.find(frame); action != actions_.end()) action->second();
 }

@@ -10,6 +10,7 @@ class Clip;
 // The app timeline: numbered frames from 1, text labels on single frames, and actions that
 // run whenever their frame is entered, by playback or by a move. Stretches of frames show a
 // scene; a scene whose root has frames of its own steps through them with the timeline.
+// Entering a scene runs its objects' enter hooks before the frame's action.
 class Timeline {
 public:
     explicit Timeline(int totalFrames) : totalFrames_(totalFrames) {}
@@ -40,7 +41,8 @@ private:
         int last;
         Clip* root;
     };
-    void enter(int frame);
+    // A move always enters its screen anew; playback enters a scene when it crosses into it.
+    void enter(int frame, bool byMove);
 
     int totalFrames_;
     int current_ = 0;

@@ -16,6 +16,7 @@
 #include "App.h"
 #include "AppFrames.h"
 #include "Clock.h"
+#include "SimulatedAdNetwork.h"
 #include "Palette.h"
 #include "PictureCatalogue.h"
 #include "Sound.h"
@@ -152,7 +153,8 @@ int main(int argc, char** argv) {
         ShotClock clock;
         SilentSound sound;
         const Storage storage(storageDir.path());
-        App app(Platform{clock, sound, storage, QStringLiteral(":/assets")});
+        SimulatedAdNetwork ads(clock);
+        App app(Platform{clock, sound, storage, ads, QStringLiteral(":/assets")});
         Walker walk(app, clock, out);
         bool ok = true;
         app.start();
@@ -182,6 +184,18 @@ int main(int argc, char** argv) {
             walk.settle();
             ok &= walk.shoot(AppFrames::resultLabel(entry.picture));
         }
+        // Progress as a child would have it after some play: screen 2 unlocked, marks shown.
+        for (int picture : {1, 2, 3, 4, 5, 6, 8, 11}) app.progress().markCompleted(picture);
+        app.timeline().move(QStringLiteral("pilih1"));
+        walk.settle();
+        ok &= walk.shoot(QStringLiteral("pilih1-marks"));
+        ok &= walk.tap(QStringLiteral("btnnextp_1"));
+        walk.settle();
+        ok &= walk.shoot(QStringLiteral("pilih2-unlocked"));
+        // Picture 8's back button offers the interstitial that screen 2 prepared.
+        ok &= walk.tap(QStringLiteral("btnkepc_8")) && walk.tap(QStringLiteral("btnkembalipc_8"));
+        walk.frames(1);
+        ok &= ads.isInterstitialShowing() && walk.shoot(QStringLiteral("interstitial"));
         return ok ? 0 : 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "colorbook-shots: %s\n", error.what());

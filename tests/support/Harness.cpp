@@ -15,8 +15,9 @@ Harness::Harness(const QString& storageDirectory) {
     storage_ = std::make_unique<Storage>(storageDirectory_);
 }
 
-void Harness::launch() {
-    app_ = std::make_unique<App>(Platform{clock, sound, *storage_, QStringLiteral(":/assets")});
+void Harness::launch(AdService* network) {
+    app_ = std::make_unique<App>(
+        Platform{clock, sound, *storage_, network ? *network : ads, QStringLiteral(":/assets")});
     app_->start();
 }
 

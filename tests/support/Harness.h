@@ -6,6 +6,7 @@
 
 #include "App.h"
 #include "ManualClock.h"
+#include "RecordingAdService.h"
 #include "RecordingSound.h"
 #include "Storage.h"
 
@@ -16,8 +17,8 @@ public:
     // A fresh storage folder, or `storageDirectory` to launch again on an earlier one.
     explicit Harness(const QString& storageDirectory = {});
 
-    // Builds the app and enters its first frame.
-    void launch();
+    // Builds the app and enters its first frame, with the recording ad service or `network`.
+    void launch(AdService* network = nullptr);
     // Frame ticks, each 1/60 s of clock time.
     void frames(int count);
     // Clock time in frame ticks, rounded up.
@@ -40,6 +41,7 @@ public:
 
     ManualClock clock;
     RecordingSound sound;
+    RecordingAdService ads;
 
 private:
     std::unique_ptr<QTemporaryDir> temporary_;

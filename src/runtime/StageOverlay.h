@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPointF>
+
+class QPainter;
+struct KeyEvent;
+
+// Something drawn over every screen of a stage, in design coordinates: an advert, say.
+class StageOverlay {
+public:
+    virtual ~StageOverlay() = default;
+
+    virtual void draw(QPainter& painter) const = 0;
+    // While true, every press and release goes to the overlay instead of the screen.
+    virtual bool capturesInput() const = 0;
+    virtual void press(QPointF point) = 0;
+    virtual void release(QPointF point) = 0;
+    // Handled keys go no further.
+    virtual bool keyDown(KeyEvent& event) = 0;
+    // Frame tick at the clock's time; true while it still has something to wait for.
+    virtual bool update(double now) = 0;
+    // Changes whenever the overlay's look changes.
+    virtual quint64 revision() const = 0;
+};
