@@ -29,10 +29,13 @@ void AdPlacements::bannerHidingClipEntered() {
     if (service.isSupported()) service.hideBanner();
 }
 
-void AdPlacements::selectionEntered(int screen) { setUp(screen == 1 ? slot1a_ : slot2a_); }
+void AdPlacements::selectionEntered(int screen) {
+    setUp(screen == 1 ? slot1a_ : slot2a_);
+}
 
 void AdPlacements::pageEntered(int picture) {
-    if (PictureCatalogue::entry(picture).wrongCheckPeriod > 0) hitungiklanklik_[size_t(picture - 1)] = 0;
+    if (PictureCatalogue::entry(picture).wrongCheckPeriod > 0)
+        hitungiklanklik_[size_t(picture - 1)] = 0;
 }
 
 void AdPlacements::checkFailed(int picture) {
@@ -49,7 +52,9 @@ void AdPlacements::back(int picture) {
     if (which != AdSlot::None) munculiklan(slot(which));
 }
 
-void AdPlacements::next(int picture) { munculiklan(slot(PictureCatalogue::entry(picture).nextSlot)); }
+void AdPlacements::next(int picture) {
+    munculiklan(slot(PictureCatalogue::entry(picture).nextSlot));
+}
 
 AdPlacements::Slot& AdPlacements::slot(AdSlot which) {
     return which == AdSlot::Slot2a ? slot2a_ : slot1a_;

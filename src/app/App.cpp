@@ -54,7 +54,9 @@ void App::hangBannerClips() {
         others.push_back(&picture.resultLayout);
     }
     for (const Layout* other : others)
-        other->get<Clip>(QStringLiteral("iklanjauh")).setEnterHook([this] { ads_.bannerHidingClipEntered(); });
+        other->get<Clip>(QStringLiteral("iklanjauh")).setEnterHook([this] {
+            ads_.bannerHidingClipEntered();
+        });
 }
 
 void App::buildPictures(const QString& assetDirectory) {

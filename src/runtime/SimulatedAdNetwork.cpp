@@ -24,9 +24,13 @@ QRectF bannerArea() {
 
 }  // namespace
 
-QRectF SimulatedAdNetwork::closeButton() { return QRectF(1160, 24, 76, 76); }
+QRectF SimulatedAdNetwork::closeButton() {
+    return QRectF(1160, 24, 76, 76);
+}
 
-void SimulatedAdNetwork::presentOn(Stage& stage) { stage.addOverlay(*this); }
+void SimulatedAdNetwork::presentOn(Stage& stage) {
+    stage.addOverlay(*this);
+}
 
 void SimulatedAdNetwork::showBanner(const QString& unitId, QSize, BannerPosition,
                                     const AdRequestParameters& parameters) {
@@ -41,7 +45,9 @@ void SimulatedAdNetwork::hideBanner() {
     banner_ = Banner::Hidden;
 }
 
-void SimulatedAdNetwork::prepareInterstitial(const QString& unitId) { interstitialUnit_ = unitId; }
+void SimulatedAdNetwork::prepareInterstitial(const QString& unitId) {
+    interstitialUnit_ = unitId;
+}
 
 void SimulatedAdNetwork::prepareInterstitial(const AdRequestParameters& parameters) {
     // The load goes out now, for the unit set up before, with these parameters.

@@ -76,7 +76,9 @@ void Stage::tick() {
     for (StageOverlay* overlay : overlays_) overlaysWaiting_ |= overlay->update(now);
 }
 
-void Stage::addOverlay(StageOverlay& overlay) { overlays_.push_back(&overlay); }
+void Stage::addOverlay(StageOverlay& overlay) {
+    overlays_.push_back(&overlay);
+}
 
 StageOverlay* Stage::capturing() const {
     for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)

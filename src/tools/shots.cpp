@@ -16,9 +16,9 @@
 #include "App.h"
 #include "AppFrames.h"
 #include "Clock.h"
-#include "SimulatedAdNetwork.h"
 #include "Palette.h"
 #include "PictureCatalogue.h"
+#include "SimulatedAdNetwork.h"
 #include "Sound.h"
 #include "Storage.h"
 

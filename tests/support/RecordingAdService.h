@@ -26,7 +26,9 @@ public:
         calls << QStringLiteral("obtain");
         return *this;
     }
-    void initialize(const QString& appId) override { calls << QStringLiteral("initialize ") + appId; }
+    void initialize(const QString& appId) override {
+        calls << QStringLiteral("initialize ") + appId;
+    }
     void initialize(const AdRequestParameters& p) override {
         calls << QStringLiteral("initialize record ") + flags(p);
     }
@@ -34,11 +36,18 @@ public:
         calls << QStringLiteral("supported?");
         return supported;
     }
-    void showBanner(const QString& unitId, QSize size, BannerPosition, const AdRequestParameters& p) override {
-        calls << QStringLiteral("showBanner %1 %2x%3 top-centre %4").arg(unitId).arg(size.width()).arg(size.height()).arg(flags(p));
+    void showBanner(const QString& unitId, QSize size, BannerPosition,
+                    const AdRequestParameters& p) override {
+        calls << QStringLiteral("showBanner %1 %2x%3 top-centre %4")
+                     .arg(unitId)
+                     .arg(size.width())
+                     .arg(size.height())
+                     .arg(flags(p));
     }
     void hideBanner() override { calls << QStringLiteral("hideBanner"); }
-    void prepareInterstitial(const QString& unitId) override { calls << QStringLiteral("prepare ") + unitId; }
+    void prepareInterstitial(const QString& unitId) override {
+        calls << QStringLiteral("prepare ") + unitId;
+    }
     void prepareInterstitial(const AdRequestParameters& p) override {
         calls << QStringLiteral("prepare record ") + flags(p);
     }
@@ -47,8 +56,10 @@ public:
         return ready;
     }
     void showInterstitial() override { calls << QStringLiteral("showInterstitial"); }
-    void addNotificationHandler(AdNotification which, const QString& key, AdNotificationHandler handler) override {
-        calls << QStringLiteral("listen %1 %2").arg(which == AdNotification::BannerReceived ? "received" : "failed", key);
+    void addNotificationHandler(AdNotification which, const QString& key,
+                                AdNotificationHandler handler) override {
+        calls << QStringLiteral("listen %1 %2")
+                     .arg(which == AdNotification::BannerReceived ? "received" : "failed", key);
         handlers[which].emplace(key, std::move(handler));
     }
 

@@ -1,0 +1,127 @@
+#include <QPainter>
+#include <QTest>
+
+#include "AppFrames.h"
+#include "Harness.h"
+#include "Palette.h"
+#include "PictureCatalogue.h"
+#include "SimulatedAdNetwork.h"
+
+using namespace PictureCatalogue;
+
+// The desktop's simulated ad network in the real app: a banner over the selection screens,
+// interstitials that cover the app until closed while it runs on underneath, and every
+// request child-directed and non-personalized.
+class SimulatedAdsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Harness> h;
+    std::unique_ptr<SimulatedAdNetwork> network;
+
+    void closeAnyInterstitial() {
+        if (!network->isInterstitialShowing()) return;
+        const QPointF close = SimulatedAdNetwork::closeButton().center();
+        h->stage().press(close);
+        h->stage().release(close);
+        QVERIFY(!network->isInterstitialShowing());
+    }
+    // A tap by a child who closes any advert first.
+    void tap(const QString& name) {
+        closeAnyInterstitial();
+        QVERIFY2(h->tap(name), qPrintable(name));
+    }
+
+private slots:
+    void init() {
+        h = std::make_unique<Harness>();
+        network = std::make_unique<SimulatedAdNetwork>(h->clock);
+        h->launch(network.get());
+        h->toTitle();
+    }
+
+    void theBannerShowsOnSelectionScreensOnly() {
+        tap("btn_mulai");
+        QVERIFY(!network->isBannerShowing());
+        h->seconds(SimulatedAdNetwork::kBannerLoadSeconds + 0.1);
+        QVERIFY(network->isBannerShowing());
+        tap("btnkepc_1");
+        QVERIFY(!network->isBannerShowing());
+    }
+
+    void anInterstitialCoversTheAppUntilClosedAndTheAppRunsOn() {
+        tap("btn_mulai");
+        h->seconds(SimulatedAdNetwork::kInterstitialLoadSeconds + 0.1);
+        QVERIFY(network->isInterstitialReady());
+        tap("btnkepc_2");
+        QVERIFY(h->tap("btnkembalipc_2"));  // picture 2's back offers slot 1a
+        QVERIFY(network->isInterstitialShowing());
+        QCOMPARE(h->label(), QStringLiteral("loading1"));  // the move went on underneath
+        h->frames(144);
+        QCOMPARE(h->label(), QStringLiteral("pilih1"));
+        const auto under = h->stage().tapPoint(h->object("btnkepc_3"));
+        h->stage().press(*under);
+        h->stage().release(*under);
+        QCOMPARE(h->label(), QStringLiteral("pilih1"));  // the advert took the tap
+        h->backKey();
+        QVERIFY(!network->isInterstitialShowing());  // the back key closes it
+        QVERIFY(!h->stage().hasQuit());
+        QVERIFY(h->tap("btnkepc_3"));
+        QCOMPARE(h->label(), QStringLiteral("pc_3"));
+    }
+
+    void theOverlayIsDrawnAndItsCloseButtonIsBigEnough() {
+        QVERIFY(SimulatedAdNetwork::closeButton().width() >= 56 &&
+                SimulatedAdNetwork::closeButton().height() >= 56);
+        tap("btn_mulai");
+        h->seconds(SimulatedAdNetwork::kInterstitialLoadSeconds + 0.1);
+        tap("btnkepc_4");
+        QVERIFY(h->tap("btnkembalipc_4"));
+        QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        QVERIFY(h->stage().needsRedraw(image.size()));
+        h->stage().render(painter, image.size());
+        QCOMPARE(
+            image.pixelColor(SimulatedAdNetwork::closeButton().center().toPoint() + QPoint(0, 30)),
+            QColor(0xff7b6b));
+    }
+
+    void aFullPlayThroughLiftsThePadlocksAndKeepsEveryRequestChildSafe() {
+        tap("btn_mulai");
+        for (int picture = 1; picture <= 12; ++picture) {
+            if (picture == 7) {
+                h->seconds(0.5);
+                tap("btnnextp_1");
+                QVERIFY(!h->object("gembok_7").visible());
+            }
+            if (picture == 1) {
+                tap("btnnextp_1");  // before picture 6 is done, screen 2 stays locked
+                QVERIFY(h->object("gembok_7").visible());
+                tap("btnkembalip_2");
+            }
+            h->seconds(SimulatedAdNetwork::kInterstitialLoadSeconds + 0.1);
+            tap(QStringLiteral("btnkepc_%1").arg(picture));
+            for (int k = 1; k <= entry(picture).regionCount; ++k) {
+                const int shade = entry(picture).expectedShade(k);
+                tap(QStringLiteral("pensil") + Palette::colourNames()[size_t((shade - 1) / 8)]);
+                tap(Palette::swatchName(shade));
+                tap(QStringLiteral("a%1").arg(k));
+            }
+            tap(QStringLiteral("btnok_%1").arg(picture));
+            tap(QStringLiteral("btnnexthc_%1").arg(picture));
+            h->frames(144);
+        }
+        for (int slot = 1; slot <= 12; ++slot) {
+            QString error;
+            QCOMPARE(h->storage().readAll(ProgressStore::fileName(slot), &error),
+                     std::optional<QByteArray>("1"));
+        }
+        QVERIFY(network->requests().size() > 20);
+        for (const auto& request : network->requests()) {
+            QVERIFY(request.parameters.childDirected);
+            QVERIFY(request.parameters.nonPersonalized);
+        }
+    }
+};
+
+QTEST_MAIN(SimulatedAdsTest)
+#include "tst_simulated_ads.moc"
