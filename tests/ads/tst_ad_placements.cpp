@@ -3,7 +3,6 @@
 #include "AppFrames.h"
 #include "Harness.h"
 #include "LogCapture.h"
-#include "Palette.h"
 #include "PictureCatalogue.h"
 #include "SimulatedAdNetwork.h"
 
@@ -32,12 +31,6 @@ class AdPlacementsTest : public QObject {
                 "listen received onAdReceived" + slot,
                 "prepare record cd=1 np=1"};
     }
-    void unlockScreen2() {
-        for (int slot = 1; slot <= 6; ++slot) {
-            QString error;
-            QVERIFY(h->storage().write(ProgressStore::fileName(slot), "1", &error));
-        }
-    }
     void open(int picture) {
         h->app().timeline().move("pilih1");  // screen 1 counts what unlocks screen 2
         if (picture > 6) h->app().timeline().move("pilih2");
@@ -46,13 +39,7 @@ class AdPlacementsTest : public QObject {
         QCOMPARE(h->label(), AppFrames::pageLabel(picture));
     }
     void complete(int picture) {
-        for (int k = 1; k <= entry(picture).regionCount; ++k) {
-            const int shade = entry(picture).expectedShade(k);
-            QVERIFY(
-                h->tap(QStringLiteral("pensil") + Palette::colourNames()[size_t((shade - 1) / 8)]));
-            QVERIFY(h->tap(Palette::swatchName(shade)));
-            QVERIFY(h->tap(QStringLiteral("a%1").arg(k)));
-        }
+        QVERIFY(h->colourByKey(picture));
         QVERIFY(h->tap(QStringLiteral("btnok_%1").arg(picture)));
         QCOMPARE(h->label(), AppFrames::resultLabel(picture));
     }
@@ -60,7 +47,7 @@ class AdPlacementsTest : public QObject {
 private slots:
     void init() {
         h = std::make_unique<Harness>();
-        unlockScreen2();
+        h->unlockScreen2();
         h->launch();
         h->toTitle();
     }

@@ -27,12 +27,7 @@ class ColoringTest : public QObject {
         QVERIFY(h->tap(QStringLiteral("btnkepc_%1").arg(picture)));
         QCOMPARE(h->label(), AppFrames::pageLabel(picture));
     }
-    void chooseShade(int shade) {
-        const QString pencil =
-            QStringLiteral("pensil") + Palette::colourNames()[size_t((shade - 1) / 8)];
-        QVERIFY(h->tap(pencil));
-        QVERIFY(h->tap(Palette::swatchName(shade)));
-    }
+    void chooseShade(int shade) { QVERIFY(h->chooseShade(shade)); }
     QColor swatchColour(int shade) {
         // What the art shows under the swatch's middle, as the child sees it.
         DisplayObject& swatch = h->object(QStringLiteral("sw/") + Palette::swatchName(shade));
@@ -61,12 +56,6 @@ class ColoringTest : public QObject {
         for (auto it = counts.begin(); it != counts.end(); ++it)
             if (it.value() > counts.value(best)) best = it.key();
         return QColor::fromRgb(best);
-    }
-    void unlockScreen2() {
-        for (int slot = 1; slot <= 6; ++slot) {
-            QString error;
-            QVERIFY(h->storage().write(ProgressStore::fileName(slot), "1", &error));
-        }
     }
 
 private slots:
@@ -244,7 +233,7 @@ private slots:
         QFETCH(int, picture);
         QFETCH(QString, arrives);
         QFETCH(int, ticks);
-        unlockScreen2();
+        h->unlockScreen2();
         openByButtons(picture);
         QVERIFY(h->tap(QStringLiteral("btnkembalipc_%1").arg(picture)));
         QCOMPARE(h->label().startsWith("loading"), ticks > 0);
@@ -258,7 +247,7 @@ private slots:
     }
     void everyPictureCanBeColouredAndCompleted() {
         QFETCH(int, picture);
-        unlockScreen2();
+        h->unlockScreen2();
         openByButtons(picture);
         const Entry& e = entry(picture);
         for (int k = 1; k <= e.regionCount; ++k) {
@@ -294,15 +283,9 @@ private slots:
     }
 
     void finishingTheSixthPictureLiftsThePadlocks() {
-        for (int slot = 1; slot <= 5; ++slot) {
-            QString error;
-            QVERIFY(h->storage().write(ProgressStore::fileName(slot), "1", &error));
-        }
+        for (int slot = 1; slot <= 5; ++slot) h->writeProgress(slot, "1");
         openByButtons(6);
-        for (int k = 1; k <= entry(6).regionCount; ++k) {
-            chooseShade(entry(6).expectedShade(k));
-            QVERIFY(h->tap(QStringLiteral("a%1").arg(k)));
-        }
+        QVERIFY(h->colourByKey(6));
         QVERIFY(h->tap("btnok_6"));
         QVERIFY(h->tap("btnnexthc_6"));
         h->frames(144);

@@ -10,14 +10,6 @@ class ScreenFlowTest : public QObject {
 
     std::unique_ptr<Harness> h;
 
-    // Unlocks screen 2 by leaving pictures 1 to 6 completed on disk for the next title entry.
-    void completeFirstSix() {
-        for (int slot = 1; slot <= 6; ++slot) {
-            QString error;
-            QVERIFY(h->storage().write(ProgressStore::fileName(slot), "1", &error));
-        }
-    }
-
 private slots:
     void init() {
         h = std::make_unique<Harness>();
@@ -92,7 +84,7 @@ private slots:
     }
 
     void unlockedPicturesOfScreen2OpenTheirPages() {
-        completeFirstSix();
+        h->unlockScreen2();
         h->toTitle();
         QVERIFY(h->tap(QStringLiteral("btn_mulai")));
         for (int picture = 7; picture <= 12; ++picture) {
@@ -265,7 +257,7 @@ private slots:
     }
 
     void exitEndsTheAppAndTheNextLaunchKeepsProgress() {
-        completeFirstSix();
+        h->unlockScreen2();
         h->toTitle();
         QVERIFY(h->tap(QStringLiteral("btn_keluar1")));
         QVERIFY(h->stage().hasQuit());

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "AppFrames.h"
+#include "Palette.h"
+#include "PictureCatalogue.h"
 
 Harness::Harness(const QString& storageDirectory) {
     if (storageDirectory.isEmpty()) {
@@ -56,4 +58,27 @@ bool Harness::tap(const QString& path) {
 void Harness::backKey() {
     KeyEvent event{Qt::Key_Back};
     stage().keyDown(event);
+}
+
+void Harness::writeProgress(int slot, const QByteArray& content) {
+    QString error;
+    if (!storage_->write(ProgressStore::fileName(slot), content, &error))
+        qFatal("cannot write progress file %d: %s", slot, qPrintable(error));
+}
+
+void Harness::unlockScreen2() {
+    for (int slot = 1; slot <= 6; ++slot) writeProgress(slot, "1");
+}
+
+bool Harness::chooseShade(int shade) {
+    return tap(QStringLiteral("pensil") + Palette::colourNames()[size_t((shade - 1) / 8)]) &&
+           tap(Palette::swatchName(shade));
+}
+
+bool Harness::colourByKey(int picture) {
+    const PictureCatalogue::Entry& entry = PictureCatalogue::entry(picture);
+    for (int region = 1; region <= entry.regionCount; ++region)
+        if (!chooseShade(entry.expectedShade(region)) || !tap(QStringLiteral("a%1").arg(region)))
+            return false;
+    return true;
 }

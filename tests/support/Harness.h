@@ -31,6 +31,15 @@ public:
     bool tap(const QString& path);
     void backKey();
 
+    // A progress file as if left by earlier play (for the next title entry to read).
+    void writeProgress(int slot, const QByteArray& content);
+    // Pictures 1 to 6 completed on disk: screen 2 unlocks after the next title entry.
+    void unlockScreen2();
+    // Taps the shade's pencil, then its swatch.
+    bool chooseShade(int shade);
+    // Every region of the open page tapped with its answer-key shade.
+    bool colourByKey(int picture);
+
     App& app() { return *app_; }
     Stage& stage() { return app_->stage(); }
     QString label() const { return app_->timeline().currentLabel(); }
