@@ -3,6 +3,7 @@
 #include "AdPlacements.h"
 #include "AppFrames.h"
 #include "Layout.h"
+#include "PictureCatalogue.h"
 #include "ProgressStore.h"
 #include "Shell.h"
 
@@ -17,24 +18,30 @@ SelectionScreens::SelectionScreens(const Shell& shell, const ProgressStore& prog
     : shell_(shell),
       progress_(progress),
       ads_(ads),
-      screen1_{1, {}, &pilih1.get<Clip>(QStringLiteral("btn_kembaliawal1"))},
-      screen2_{7, {}, &pilih2.get<Clip>(QStringLiteral("btn_kembaliawal2"))},
+      screen1_{{}, &pilih1.get<Clip>(QStringLiteral("btn_kembaliawal1"))},
+      screen2_{{}, &pilih2.get<Clip>(QStringLiteral("btn_kembaliawal2"))},
       btnnextp1_(pilih1.get<Button>(QStringLiteral("btnnextp_1"))),
       btnkembalip2_(pilih2.get<Button>(QStringLiteral("btnkembalip_2"))) {
-    for (int i = 0; i < kPerScreen; ++i) {
-        screen1_.btnkepc[size_t(i)] = &pilih1.get<Clip>(QStringLiteral("btnkepc_%1").arg(1 + i));
-        screen2_.btnkepc[size_t(i)] = &pilih2.get<Clip>(QStringLiteral("btnkepc_%1").arg(7 + i));
-        gembok_[size_t(i)] = &pilih2.get<Clip>(QStringLiteral("gembok_%1").arg(7 + i));
+    for (const PictureCatalogue::Entry& entry : PictureCatalogue::kEntries) {
+        const bool first = entry.selectionScreen == 1;
+        const Layout& layout = first ? pilih1 : pilih2;
+        (first ? screen1_ : screen2_)
+            .buttons.push_back(
+                {entry.picture,
+                 &layout.get<Clip>(QStringLiteral("btnkepc_%1").arg(entry.picture))});
+        if (!first)
+            gembok_.push_back(&pilih2.get<Clip>(QStringLiteral("gembok_%1").arg(entry.picture)));
     }
 }
 
 void SelectionScreens::enterPilih1() {
     showCompletedMarks(screen1_);
     totbintang1_ = 0;
-    for (int slot = 1; slot <= kPerScreen; ++slot) totbintang1_ += progress_.indeksp(slot);
+    for (const PictureButton& button : screen1_.buttons)
+        totbintang1_ += progress_.indeksp(PictureCatalogue::entry(button.picture).progressSlot());
     shell_.timeline.stop();
     shell_.cues.suarabalon();
-    for (Clip* button : screen1_.btnkepc) shell_.popIns.popIn(*button, 1.0);
+    for (const PictureButton& button : screen1_.buttons) shell_.popIns.popIn(*button.btnkepc, 1.0);
     attachPictureHandlers(screen1_);
     btnnextp1_.addTapHandler(QStringLiteral("kebtnnextp_1"),
                              [this](const TapEvent&) { shell_.move(QStringLiteral("pilih2")); });
@@ -48,11 +55,11 @@ void SelectionScreens::enterPilih2() {
     for (Clip* padlock : gembok_) shell_.popIns.popIn(*padlock, 1.0);
     // Screen 2 opens only once all six pictures of screen 1 are done; the count is the one
     // screen 1 made on its latest entry.
-    if (totbintang1_ == kPerScreen)
+    if (totbintang1_ == int(screen1_.buttons.size()))
         for (Clip* padlock : gembok_) padlock->setVisible(false);
     shell_.timeline.stop();
     shell_.cues.suarabalon();
-    for (Clip* button : screen2_.btnkepc) shell_.popIns.popIn(*button, 1.0);
+    for (const PictureButton& button : screen2_.buttons) shell_.popIns.popIn(*button.btnkepc, 1.0);
     shell_.popIns.popIn(btnkembalip2_, 1.0);
     attachPictureHandlers(screen2_);
     btnkembalip2_.addTapHandler(QStringLiteral("kebtnkembalip_2"),
@@ -63,17 +70,16 @@ void SelectionScreens::enterPilih2() {
 }
 
 void SelectionScreens::showCompletedMarks(const Screen& screen) const {
-    for (int i = 0; i < kPerScreen; ++i)
-        if (progress_.indeksp(screen.firstPicture + i) == 1)
-            screen.btnkepc[size_t(i)]->gotoAndStop(kCompletedMarkFrame);
+    for (const PictureButton& button : screen.buttons)
+        if (progress_.indeksp(PictureCatalogue::entry(button.picture).progressSlot()) == 1)
+            button.btnkepc->gotoAndStop(kCompletedMarkFrame);
 }
 
 void SelectionScreens::attachPictureHandlers(const Screen& screen) {
-    for (int i = 0; i < kPerScreen; ++i) {
-        const int picture = screen.firstPicture + i;
-        screen.btnkepc[size_t(i)]->addTapHandler(
-            QStringLiteral("kebtnkepc_%1").arg(picture),
-            [this, picture](const TapEvent&) { kebtnkepc(picture); });
+    for (const PictureButton& button : screen.buttons) {
+        const int picture = button.picture;
+        button.btnkepc->addTapHandler(QStringLiteral("kebtnkepc_%1").arg(picture),
+                                      [this, picture](const TapEvent&) { kebtnkepc(picture); });
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <vector>
 
 class AdPlacements;
 class Button;
@@ -22,12 +22,13 @@ public:
     int totbintang1() const { return totbintang1_; }
 
 private:
-    static constexpr int kPerScreen = 6;
-
-    // Picture buttons of one screen, first picture first.
+    struct PictureButton {
+        int picture;
+        Clip* btnkepc;
+    };
+    // The picture buttons of one screen, in picture order, as the catalogue places them.
     struct Screen {
-        int firstPicture;
-        std::array<Clip*, kPerScreen> btnkepc;
+        std::vector<PictureButton> buttons;
         Clip* btnKembaliawal;
     };
 
@@ -43,6 +44,6 @@ private:
     Screen screen2_;
     Button& btnnextp1_;
     Button& btnkembalip2_;
-    std::array<Clip*, kPerScreen> gembok_{};
+    std::vector<Clip*> gembok_;  // one over each picture of screen 2
     int totbintang1_ = 0;
 };

@@ -110,7 +110,7 @@ bool Stage::isAnimating() const {
 void Stage::render(QPainter& painter, QSize output, double pixelRatio) {
     painter.fillRect(QRect(QPoint(0, 0), output), kLetterbox);
     Clip* root = screen();
-    if (root != rendered_ && rendered_) const_cast<Clip*>(rendered_)->releaseCaches();
+    if (root != rendered_ && rendered_) rendered_->releaseCaches();
     rendered_ = root;
     renderedSize_ = output;
     if (!root) return;

@@ -85,7 +85,7 @@ private:
     DisplayObject* pressed_ = nullptr;
     bool quit_ = false;
     std::function<void()> quitHandler_;
-    const Clip* rendered_ = nullptr;
+    Clip* rendered_ = nullptr;
     quint64 renderedRevision_ = 0;
     QSize renderedSize_;
 };
