@@ -33,7 +33,6 @@ public:
     int frameOf(const QString& label) const;
     // The label on the current frame, or an empty text.
     QString currentLabel() const;
-    const QHash<QString, int>& labels() const { return labels_; }
     Clip* currentScene() const;
 
 private:
