@@ -1,5 +1,8 @@
 // Builds the real platform (window, sound, storage, ad network) and starts the app.
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <cstdio>
 #include <stdexcept>
 
@@ -11,6 +14,26 @@
 #include "SimulatedAdNetwork.h"
 #include "Storage.h"
 #include "Window.h"
+
+namespace {
+
+// The window's icon at the sizes window managers ask for, from the one SVG.
+QIcon appIcon(const QString& svg) {
+    QSvgRenderer renderer(svg);
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
@@ -27,6 +50,7 @@ int main(int argc, char** argv) {
 #endif
         App app(Platform{clock, sound, storage, ads, assets});
         Window window(app.stage());
+        window.setIcon(appIcon(assets + QStringLiteral("/icons/colorbook.svg")));
         app.stage().setQuitHandler([] { QCoreApplication::quit(); });
         window.show();
         app.start();

@@ -101,6 +101,10 @@ void Window::touchEvent(QTouchEvent* event) {
 }
 
 void Window::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F11) {
+        setWindowStates(windowStates() ^ Qt::WindowFullScreen);
+        return;
+    }
     if (event->key() != Qt::Key_Escape && event->key() != Qt::Key_Back) {
         QWindow::keyPressEvent(event);
         return;

@@ -7,8 +7,8 @@
 class Stage;
 
 // The desktop window that shows a stage: raster drawing through a backing store, mouse and
-// the primary touch point as taps, Escape or Back as the back key, and frame ticks at the
-// stage's rate whenever something moves. When nothing moves it sleeps.
+// the primary touch point as taps, Escape or Back as the back key, F11 for full screen, and
+// frame ticks at the stage's rate whenever something moves. When nothing moves it sleeps.
 class Window : public QWindow {
 public:
     explicit Window(Stage& stage);

@@ -1,7 +1,8 @@
 // colorbook-shots OUTDIR: walks the real app offscreen and writes, for every screen it
 // reaches, OUTDIR/<label>.png at 1280x720 and OUTDIR/<label>.json listing every named object
 // with its box and a point where a tap reaches it, so outside tools can drive the window.
-// Coloring pages are shot untouched ("pc_N") and colored by their key ("pc_N-coloured").
+// Coloring pages are shot untouched ("pc_N"), half colored ("pc_N-half") and colored by their
+// key ("pc_N-coloured").
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -64,10 +65,10 @@ public:
                tap(Palette::swatchName(shade));
     }
 
-    // Every region tapped with its answer-key shade, as a child would.
-    bool colourByKey(const PictureCatalogue::Entry& entry) {
+    // Regions `first` to `last` tapped with their answer-key shade, as a child would.
+    bool colourByKey(const PictureCatalogue::Entry& entry, int first, int last) {
         bool ok = true;
-        for (int region = 1; region <= entry.regionCount; ++region)
+        for (int region = first; region <= last; ++region)
             ok &=
                 chooseShade(entry.expectedShade(region)) && tap(QStringLiteral("a%1").arg(region));
         return ok;
@@ -178,7 +179,10 @@ int main(int argc, char** argv) {
             const QString page = AppFrames::pageLabel(entry.picture);
             app.timeline().move(page);
             ok &= walk.shoot(page);
-            ok &= walk.colourByKey(entry);
+            const int half = entry.regionCount / 2;
+            ok &= walk.colourByKey(entry, 1, half);
+            ok &= walk.shoot(page + QStringLiteral("-half"));
+            ok &= walk.colourByKey(entry, half + 1, entry.regionCount);
             ok &= walk.shoot(page + QStringLiteral("-coloured"));
             ok &= walk.tap(QStringLiteral("btnok_%1").arg(entry.picture));
             walk.settle();

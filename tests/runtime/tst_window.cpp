@@ -1,0 +1,81 @@
+#include <QPointingDevice>
+#include <QTest>
+
+#include "Layout.h"
+#include "ManualClock.h"
+#include "Stage.h"
+#include "Window.h"
+
+// The desktop window feeds the stage: mouse and the first finger tap, other fingers do
+// nothing, Escape is the back key, F11 toggles full screen, and input maps through the
+// letterbox whatever the window's size.
+class WindowTest : public QObject {
+    Q_OBJECT
+
+    std::optional<Layout> layout_;
+    ManualClock clock_;
+    std::optional<Timeline> timeline_;
+    std::optional<Stage> stage_;
+    std::unique_ptr<Window> window_;
+    QPointingDevice* touchscreen_ = QTest::createTouchDevice();
+    int taps_ = 0;
+
+    // Where the design point (120, 200), the ring's stroke, lies in the window.
+    QPoint ringInWindow() const {
+        return Stage::toOutput(QPointF(120, 200), window_->size()).toPoint();
+    }
+
+private slots:
+    void init() {
+        layout_.emplace(Layout::load(QStringLiteral(TEST_DATA_DIR "/tree.svg")));
+        timeline_.emplace(1);
+        timeline_->addScene(1, 1, layout_->root());
+        stage_.emplace(clock_, *timeline_);
+        timeline_->start();
+        taps_ = 0;
+        layout_->get<Clip>(QStringLiteral("ring"))
+            .addTapHandler(QStringLiteral("t"), [this](const TapEvent&) { ++taps_; });
+        window_ = std::make_unique<Window>(*stage_);
+        window_->resize(640, 480);  // letterboxed: 640x360 in the middle
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+    void cleanup() { window_.reset(); }
+
+    void aMouseClickTaps() {
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, ringInWindow());
+        QCOMPARE(taps_, 1);
+        QTest::mouseClick(window_.get(), Qt::RightButton, Qt::NoModifier, ringInWindow());
+        QCOMPARE(taps_, 1);
+    }
+
+    void theFirstFingerTapsAndASecondDoesNothing() {
+        QTest::touchEvent(window_.get(), touchscreen_).press(0, ringInWindow());
+        QTest::touchEvent(window_.get(), touchscreen_).stationary(0).press(1, ringInWindow());
+        QTest::touchEvent(window_.get(), touchscreen_).stationary(0).release(1, ringInWindow());
+        QCOMPARE(taps_, 0);
+        QTest::touchEvent(window_.get(), touchscreen_).release(0, ringInWindow());
+        QCOMPARE(taps_, 1);
+    }
+
+    void escapeIsTheBackKey() {
+        int backs = 0;
+        stage_->addKeyDownListener([&](KeyEvent& e) {
+            backs += e.key == Qt::Key_Back;
+            e.defaultPrevented = true;
+        });
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
+        QCOMPARE(backs, 1);
+        QVERIFY(!stage_->hasQuit());
+    }
+
+    void f11TogglesFullScreen() {
+        QTest::keyClick(window_.get(), Qt::Key_F11);
+        QVERIFY(window_->windowStates() & Qt::WindowFullScreen);
+        QTest::keyClick(window_.get(), Qt::Key_F11);
+        QVERIFY(!(window_->windowStates() & Qt::WindowFullScreen));
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "tst_window.moc"
