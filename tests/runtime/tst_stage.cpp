@@ -135,6 +135,19 @@ private slots:
         if (topLeft.x() >= 2) QCOMPARE(image.pixelColor(0, size.height() / 2), QColor(0x2b233d));
     }
 
+    void aHighDensityScreenGetsArtRasterisedForItsPixels() {
+        // A 1280x720 window on a screen of two device pixels per point shows exactly what a
+        // 2560x1440 window shows: the art is rasterised for the device, not scaled up.
+        QImage dense(2560, 1440, QImage::Format_ARGB32_Premultiplied);
+        dense.setDevicePixelRatio(2.0);
+        {
+            QPainter painter(&dense);
+            stage().render(painter, QSize(1280, 720), 2.0);
+        }
+        dense.setDevicePixelRatio(1.0);
+        QCOMPARE(dense, renderAt(QSize(2560, 1440)));
+    }
+
     void aStillFrameNeedsNoRedraw() {
         const QSize size(1280, 720);
         renderAt(size);
