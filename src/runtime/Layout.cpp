@@ -1,6 +1,5 @@
 #include "Layout.h"
 
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -8,6 +7,7 @@
 #include <QTextStream>
 
 #include "Shape.h"
+#include "XmlTree.h"
 
 LayoutError::LayoutError(const QString& file, const QString& element, const QString& problem)
     : std::runtime_error(QStringLiteral("%1: %2: %3").arg(file, element, problem).toStdString()) {}
@@ -47,7 +47,7 @@ QString kindName(DisplayObject::Kind kind) {
 }
 
 // Presentation of an element: its attributes, with its style="" declarations on top.
-QString presentation(const QDomElement& e, const QString& property) {
+QString presentation(const XmlElement& e, const QString& property) {
     const QString style = e.attribute(QStringLiteral("style"));
     for (const QString& declaration : style.split(';', Qt::SkipEmptyParts)) {
         const int colon = declaration.indexOf(':');
@@ -57,9 +57,9 @@ QString presentation(const QDomElement& e, const QString& property) {
     return e.attribute(property);
 }
 
-bool hasNamedDescendant(const QDomElement& e) {
-    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-        if (c.hasAttribute(QStringLiteral("id")) || hasNamedDescendant(c)) return true;
+bool hasNamedDescendant(const XmlElement& e) {
+    for (const auto& c : e.children)
+        if (c->hasAttribute(QStringLiteral("id")) || hasNamedDescendant(*c)) return true;
     return false;
 }
 
@@ -67,31 +67,28 @@ class Loader {
 public:
     explicit Loader(QString file) : file_(std::move(file)) {}
 
-    std::unique_ptr<Clip> build(const QDomElement& svg) {
-        for (QDomElement c = svg.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
-            if (c.tagName() != QStringLiteral("defs")) continue;
-            QTextStream out(&defs_);
-            c.save(out, 0);
-        }
+    std::unique_ptr<Clip> build(const XmlElement& svg) {
+        for (const auto& c : svg.children)
+            if (c->tagName == QStringLiteral("defs")) defs_ += c->source;
         auto root = std::make_unique<Clip>(QString());
         fillClip(svg, *root);
         return root;
     }
 
 private:
-    [[noreturn]] void fail(const QDomElement& e, const QString& problem) const {
+    [[noreturn]] void fail(const XmlElement& e, const QString& problem) const {
         const QString id = e.attribute(QStringLiteral("id"));
         const QString where =
-            id.isEmpty() ? QStringLiteral("<%1> on line %2").arg(e.tagName()).arg(e.lineNumber())
+            id.isEmpty() ? QStringLiteral("<%1> on line %2").arg(e.tagName).arg(e.lineNumber)
                          : QStringLiteral("id \"%1\"").arg(id);
         throw LayoutError(file_, where, problem);
     }
 
-    static bool isMarked(const QDomElement& e, const char* mark) {
+    static bool isMarked(const XmlElement& e, const char* mark) {
         return e.attribute(QStringLiteral("class")).split(' ').contains(QLatin1String(mark));
     }
 
-    void placeTransform(const QDomElement& e, DisplayObject& object) const {
+    void placeTransform(const XmlElement& e, DisplayObject& object) const {
         static const QRegularExpression form(
             QStringLiteral(R"(^\s*(?:translate\(\s*([-+\d.eE]+)(?:[\s,]+([-+\d.eE]+))?\s*\))?)"
                            R"(\s*(?:scale\(\s*([-+\d.eE]+)(?:[\s,]+([-+\d.eE]+))?\s*\))?\s*$)"));
@@ -115,15 +112,15 @@ private:
                                    "put it on the art inside"));
     }
 
-    void claimName(const QDomElement& e) {
+    void claimName(const XmlElement& e) {
         const QString id = e.attribute(QStringLiteral("id"));
         if (names_.contains(id)) fail(e, QStringLiteral("the id appears more than once"));
         names_.insert(id);
     }
 
     // Children of a clip: frames apart, the rest drawn on every frame.
-    void fillClip(const QDomElement& e, Clip& clip) {
-        fillChildren(e, clip, [&](const QDomElement& c) {
+    void fillClip(const XmlElement& e, Clip& clip) {
+        fillChildren(e, clip, [&](const XmlElement& c) {
             if (!isMarked(c, "frame")) return false;
             if (c.hasAttribute(QStringLiteral("id")))
                 fail(c, QStringLiteral("a frame must not be named"));
@@ -134,22 +131,23 @@ private:
 
     // Walks children in document order; runs of plain art become one Shape each.
     template <class Structural>
-    void fillChildren(const QDomElement& e, DisplayObject& parent, Structural structural) {
-        QList<QDomElement> art;
+    void fillChildren(const XmlElement& e, DisplayObject& parent, Structural structural) {
+        std::vector<const XmlElement*> art;
         auto flush = [&] {
-            if (art.isEmpty()) return;
+            if (art.empty()) return;
             parent.addChild(makeShape(art, e));
             art.clear();
         };
-        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
-            const QString tag = c.tagName();
+        for (const auto& child : e.children) {
+            const XmlElement& c = *child;
+            const QString& tag = c.tagName;
             if (tag == QStringLiteral("defs") || tag == QStringLiteral("title") ||
                 tag == QStringLiteral("desc") || tag == QStringLiteral("metadata"))
                 continue;
             const bool named = c.hasAttribute(QStringLiteral("id"));
             if (!named && !isMarked(c, "frame") && !isMarked(c, "up") && !isMarked(c, "down") &&
                 !hasNamedDescendant(c)) {
-                art.append(c);
+                art.push_back(&c);
                 continue;
             }
             flush();
@@ -163,33 +161,38 @@ private:
         flush();
     }
 
-    std::unique_ptr<DisplayObject> makeGroup(const QDomElement& e) {
-        if (e.tagName() != QStringLiteral("g"))
+    std::unique_ptr<DisplayObject> makeGroup(const XmlElement& e) {
+        if (e.tagName != QStringLiteral("g"))
             fail(e, QStringLiteral("only a <g> can hold named objects, frames or looks"));
         auto group = std::make_unique<DisplayObject>(DisplayObject::Kind::Group, QString());
         placeTransform(e, *group);
-        fillChildren(e, *group, [](const QDomElement&) { return false; });
+        fillChildren(e, *group, [](const XmlElement&) { return false; });
         return group;
     }
 
-    std::unique_ptr<DisplayObject> makeNamed(const QDomElement& e) {
+    std::unique_ptr<DisplayObject> makeNamed(const XmlElement& e) {
         claimName(e);
         const QString id = e.attribute(QStringLiteral("id"));
-        if (e.tagName() == QStringLiteral("text")) return makeText(e);
-        if (e.tagName() != QStringLiteral("g")) {
-            // A single named element, such as a region's path: a clip holding that art.
+        if (e.tagName == QStringLiteral("text")) return makeText(e);
+        if (e.tagName != QStringLiteral("g")) {
+            // A single named element, such as a region's path: a clip holding that art, which
+            // is the element without its name and placement.
             auto clip = std::make_unique<Clip>(id);
             placeTransform(e, *clip);
-            QDomElement art = e.cloneNode(true).toElement();
-            art.removeAttribute(QStringLiteral("id"));
-            art.removeAttribute(QStringLiteral("transform"));
-            clip->addChild(makeShape({art}, e));
+            QString art = QLatin1Char('<') + e.tagName;
+            for (const QXmlStreamAttribute& a : e.attributes)
+                if (a.qualifiedName() != QStringLiteral("id") &&
+                    a.qualifiedName() != QStringLiteral("transform"))
+                    art += QStringLiteral(" %1=\"%2\"")
+                               .arg(a.qualifiedName(), a.value().toString().toHtmlEscaped());
+            art += QStringLiteral(">%1</%2>").arg(e.inner, e.tagName);
+            clip->addChild(shapeOf({art}, e));
             return clip;
         }
         bool hasUp = false, hasDown = false;
-        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
-            hasUp = hasUp || isMarked(c, "up");
-            hasDown = hasDown || isMarked(c, "down");
+        for (const auto& c : e.children) {
+            hasUp = hasUp || isMarked(*c, "up");
+            hasDown = hasDown || isMarked(*c, "down");
         }
         if (hasUp != hasDown)
             fail(e, QStringLiteral("a button needs both an \"up\" and a \"down\" look"));
@@ -197,7 +200,7 @@ private:
             auto button = std::make_unique<Button>(id);
             placeTransform(e, *button);
             DisplayObject *up = nullptr, *down = nullptr;
-            fillChildren(e, *button, [&](const QDomElement& c) {
+            fillChildren(e, *button, [&](const XmlElement& c) {
                 if (!isMarked(c, "up") && !isMarked(c, "down")) return false;
                 DisplayObject& look = button->addChild(makeGroup(c));
                 (isMarked(c, "up") ? up : down) = &look;
@@ -212,8 +215,8 @@ private:
         return clip;
     }
 
-    std::unique_ptr<DisplayObject> makeText(const QDomElement& e) {
-        if (e.firstChildElement().isElement())
+    std::unique_ptr<DisplayObject> makeText(const XmlElement& e) {
+        if (!e.children.empty())
             fail(e, QStringLiteral("a text field holds plain text only, no <tspan>"));
         QFont font(presentation(e, QStringLiteral("font-family")).remove('\'').remove('"'));
         bool sizeOk = false;
@@ -237,29 +240,33 @@ private:
         auto field =
             std::make_unique<TextField>(e.attribute(QStringLiteral("id")), font, color, anchor, at);
         placeTransform(e, *field);
-        field->setText(e.text());
+        field->setText(e.text);
         return field;
     }
 
-    std::unique_ptr<DisplayObject> makeShape(const QList<QDomElement>& art,
-                                             const QDomElement& holder) {
+    std::unique_ptr<DisplayObject> makeShape(const std::vector<const XmlElement*>& art,
+                                             const XmlElement& holder) {
+        QStringList written;
+        for (const XmlElement* element : art) written << element->source.toString();
+        return shapeOf(written, holder);
+    }
+
+    std::unique_ptr<DisplayObject> shapeOf(const QStringList& art, const XmlElement& holder) {
         // The art keeps what it inherits from the groups around it.
         QString inherited;
         for (const QString& property : kInherited) {
-            for (QDomNode n = holder; n.isElement(); n = n.parentNode()) {
-                const QString value = presentation(n.toElement(), property);
+            for (const XmlElement* n = &holder; n; n = n->parent) {
+                const QString value = presentation(*n, property);
                 if (value.isEmpty()) continue;
                 inherited += QStringLiteral(" %1=\"%2\"").arg(property, value.toHtmlEscaped());
                 break;
             }
         }
-        QString svg;
-        QTextStream out(&svg);
-        out << R"(<svg xmlns="http://www.w3.org/2000/svg" version="1.2" baseProfile="tiny">)"
-            << defs_ << "<g id=\"content\"" << inherited << ">";
-        for (const QDomElement& element : art) element.save(out, 0);
-        out << "</g></svg>";
-        out.flush();
+        const QString svg =
+            QStringLiteral(
+                R"(<svg xmlns="http://www.w3.org/2000/svg" version="1.2" baseProfile="tiny">)") +
+            defs_ + QStringLiteral("<g id=\"content\"") + inherited + QLatin1Char('>') +
+            art.join(QString()) + QStringLiteral("</g></svg>");
         return std::make_unique<Shape>(svg.toUtf8());
     }
 
@@ -278,16 +285,15 @@ Layout Layout::load(const QString& filePath) {
     QFile input(filePath);
     if (!input.open(QIODevice::ReadOnly))
         throw LayoutError(file, QStringLiteral("file"), input.errorString());
-    QDomDocument document;
+    const QString source = QString::fromUtf8(input.readAll());
     QString message;
-    int line = 0;
-    if (!document.setContent(&input, &message, &line))
-        throw LayoutError(file, QStringLiteral("line %1").arg(line), message);
-    const QDomElement svg = document.documentElement();
-    if (svg.tagName() != QStringLiteral("svg"))
-        throw LayoutError(file, QStringLiteral("<%1>").arg(svg.tagName()),
+    qint64 line = 0;
+    const auto svg = parseXml(source, &message, &line);
+    if (!svg) throw LayoutError(file, QStringLiteral("line %1").arg(line), message);
+    if (svg->tagName != QStringLiteral("svg"))
+        throw LayoutError(file, QStringLiteral("<%1>").arg(svg->tagName),
                           QStringLiteral("the root element is not <svg>"));
-    return Layout(file, Loader(file).build(svg));
+    return Layout(file, Loader(file).build(*svg));
 }
 
 Layout Layout::copy() const {
