@@ -116,8 +116,8 @@ void App::buildTimeline() {
     t.setFrameAction(kTitle, [this] { title_.enter(); });
     t.setFrameAction(kSelection1, [this] { selection_.enterPilih1(); });
     t.setFrameAction(kSelection2, [this] { selection_.enterPilih2(); });
-    for (Picture& picture : pictures_) {
-        const int number = int(&picture - pictures_.data()) + 1;
+    for (int number = 1; number <= kPictures; ++number) {
+        Picture& picture = pictures_[size_t(number - 1)];
         t.setFrameAction(pageFrame(number), [&picture] { picture.page->enter(); });
         t.setFrameAction(resultFrame(number), [&picture] { picture.result->enter(); });
     }

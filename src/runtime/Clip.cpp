@@ -2,7 +2,7 @@
 
 void Clip::addFrame(std::unique_ptr<DisplayObject> frame, bool stopsPlayback) {
     frames_.push_back(&addChild(std::move(frame)));
-    if (stopsPlayback) stoppingFrames_.push_back(int(frames_.size()));
+    stops_.push_back(stopsPlayback);
 }
 
 void Clip::gotoAndStop(int frame) {
@@ -18,9 +18,7 @@ void Clip::gotoAndPlay(int frame) {
 void Clip::advance() {
     if (!playing_ || totalFrames() < 2) return;
     showFrame(current_ % totalFrames() + 1);
-    if (std::find(stoppingFrames_.begin(), stoppingFrames_.end(), current_) !=
-        stoppingFrames_.end())
-        playing_ = false;
+    if (stopsAt(current_)) playing_ = false;
 }
 
 void Clip::showFrame(int frame) {
@@ -53,9 +51,7 @@ std::unique_ptr<DisplayObject> Clip::clone() const {
             copy->addChild(child->clone());
             continue;
         }
-        const int number = int(frame - frames_.begin()) + 1;
-        copy->addFrame(child->clone(), std::find(stoppingFrames_.begin(), stoppingFrames_.end(),
-                                                 number) != stoppingFrames_.end());
+        copy->addFrame(child->clone(), stopsAt(int(frame - frames_.begin()) + 1));
     }
     copy->current_ = current_;
     copy->playing_ = playing_;

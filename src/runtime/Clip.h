@@ -29,9 +29,10 @@ public:
 
 private:
     void showFrame(int frame);
+    bool stopsAt(int frame) const { return stops_[size_t(frame - 1)]; }
 
     std::vector<DisplayObject*> frames_;
-    std::vector<int> stoppingFrames_;
+    std::vector<bool> stops_;  // per frame: playback arriving there stops
     int current_ = 1;
     bool playing_ = false;
 };

@@ -73,6 +73,11 @@ public:
     void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
 
 private:
+    // The topmost overlay taking input now, if any.
+    StageOverlay* capturing() const;
+    // Changes whenever any overlay's look changes.
+    quint64 overlayRevision() const;
+
     Clock& clock_;
     Timeline& timeline_;
     std::vector<std::shared_ptr<Tween>> tweens_;
@@ -80,8 +85,6 @@ private:
     std::vector<StageOverlay*> overlays_;
     bool overlaysWaiting_ = false;
     quint64 renderedOverlayRevision_ = 0;
-    StageOverlay* capturing() const;
-    quint64 overlayRevision() const;
     DisplayObject* pressed_ = nullptr;
     bool quit_ = false;
     std::function<void()> quitHandler_;
