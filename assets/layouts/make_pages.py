@@ -463,13 +463,41 @@ CONFETTI = ["#ff7b6b", "#ffcf33", "#4cbf56", "#3d8bff", "#9b5de5", "#ff9fd0", "#
 CARD = (60, 110, 640, 490)       # x, y, w, h of the gold-framed card
 
 
+def clip_to_screen(pts):
+    """The part of a convex polygon inside the 1280x720 screen (Sutherland-Hodgman)."""
+    def cut(points, inside, cross):
+        out = []
+        for i, cur in enumerate(points):
+            prev = points[i - 1]
+            if inside(cur):
+                if not inside(prev):
+                    out.append(cross(prev, cur))
+                out.append(cur)
+            elif inside(prev):
+                out.append(cross(prev, cur))
+        return out
+
+    def at_x(x):
+        return lambda a, b: (x, a[1] + (b[1] - a[1]) * (x - a[0]) / (b[0] - a[0]))
+
+    def at_y(y):
+        return lambda a, b: (a[0] + (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]), y)
+    for inside, cross in ((lambda p: p[0] >= 0, at_x(0)), (lambda p: p[0] <= 1280, at_x(1280)),
+                          (lambda p: p[1] >= 0, at_y(0)), (lambda p: p[1] <= 720, at_y(720))):
+        pts = cut(pts, inside, cross)
+        if not pts:
+            break
+    return pts
+
+
 def sunburst(cx, cy, n=20, radius=1500):
+    # Each ray is cut at the screen's edge: art far past the edge would still be rasterised.
     parts = []
     for i in range(n):
         a0 = math.radians(i * 360.0 / n)
         a1 = math.radians((i + 0.5) * 360.0 / n)
-        pts = [(cx, cy), (cx + radius * math.cos(a0), cy + radius * math.sin(a0)),
-               (cx + radius * math.cos(a1), cy + radius * math.sin(a1))]
+        pts = clip_to_screen([(cx, cy), (cx + radius * math.cos(a0), cy + radius * math.sin(a0)),
+                              (cx + radius * math.cos(a1), cy + radius * math.sin(a1))])
         parts.append(poly(pts, "#ffffff", 0, 'fill-opacity="0.35"'))
     return parts
 

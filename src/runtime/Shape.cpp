@@ -10,9 +10,9 @@ Shape::Shape(QByteArray svg) : DisplayObject(Kind::Shape, QString()), svg_(std::
 QSvgRenderer& Shape::renderer() const {
     if (!renderer_) {
         renderer_ = std::make_unique<QSvgRenderer>(svg_);
-        bounds_ = renderer_->boundsOnElement(QStringLiteral("content"));
+        if (!bounds_) bounds_ = renderer_->boundsOnElement(QStringLiteral("content"));
         // Render exactly the art's extent, one to one with own coordinates.
-        if (!bounds_.isEmpty()) renderer_->setViewBox(bounds_);
+        if (!bounds_->isEmpty()) renderer_->setViewBox(*bounds_);
     }
     return *renderer_;
 }
@@ -22,16 +22,34 @@ bool Shape::isValid() const {
 }
 
 QRectF Shape::contentBounds() const {
-    renderer();
-    return bounds_;
+    if (!bounds_) renderer();
+    return *bounds_;
 }
 
-QImage Shape::render(double scale, std::optional<QColor> tint, QPoint* origin) const {
+namespace {
+
+// Art needing more device pixels than this is not rasterised: it is far more than any screen
+// the app runs on (an 8K display is 2^25 pixels), so only broken art asks for it, and drawing
+// nothing beats running out of memory. Checked before anything becomes an int.
+constexpr double kMostRasterPixels = 1 << 26;
+constexpr double kFarthestRasterPixel = 1 << 30;
+
+}  // namespace
+
+QImage Shape::render(double scale, QPoint* origin) const {
     // One spare device pixel on each side keeps antialiased edges and strokes whole.
-    const QRect area(QPoint(int(std::floor(bounds_.left() * scale)) - 2,
-                            int(std::floor(bounds_.top() * scale)) - 2),
-                     QPoint(int(std::ceil(bounds_.right() * scale)) + 2,
-                            int(std::ceil(bounds_.bottom() * scale)) + 2));
+    const QRectF bounds = contentBounds();
+    const double left = std::floor(bounds.left() * scale) - 2;
+    const double top = std::floor(bounds.top() * scale) - 2;
+    const double right = std::ceil(bounds.right() * scale) + 2;
+    const double bottom = std::ceil(bounds.bottom() * scale) + 2;
+    auto near = [](double v) { return std::abs(v) <= kFarthestRasterPixel; };  // NaN is not
+    if (!near(left) || !near(top) || !near(right) || !near(bottom) ||
+        !((right - left + 1) * (bottom - top + 1) <= kMostRasterPixels)) {
+        *origin = QPoint();
+        return QImage();
+    }
+    const QRect area{QPoint(int(left), int(top)), QPoint(int(right), int(bottom))};
     *origin = area.topLeft();
     QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -39,21 +57,29 @@ QImage Shape::render(double scale, std::optional<QColor> tint, QPoint* origin) c
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(-area.topLeft());
     painter.scale(scale, scale);
-    renderer().render(&painter, bounds_);
-    if (tint) {
-        painter.resetTransform();
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(image.rect(), *tint);
-    }
+    renderer().render(&painter, bounds);
+    return image;
+}
+
+QImage Shape::tinted(const QImage& plain, QColor tint) {
+    QImage image = plain.copy();
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), tint);
     return image;
 }
 
 void Shape::draw(QPainter& painter, RenderContext& context) const {
     if (contentBounds().isEmpty()) return;
     const double scale = context.rasterScale();
-    if (raster_.isNull() || rasterScale_ != scale || rasterTint_ != context.tint()) {
-        raster_ = render(scale, context.tint(), &rasterOrigin_);
+    if (plain_.isNull() || rasterScale_ != scale) {
+        plain_ = render(scale, &rasterOrigin_);
         rasterScale_ = scale;
+        raster_ = QImage();
+    }
+    if (raster_.isNull() || rasterTint_ != context.tint()) {
+        // A new tint only recolours the art already rasterised: a tap answers at once.
+        raster_ = context.tint() ? tinted(plain_, *context.tint()) : plain_;
         rasterTint_ = context.tint();
     }
     const QTransform t = painter.transform();
@@ -74,14 +100,17 @@ void Shape::draw(QPainter& painter, RenderContext& context) const {
 }
 
 void Shape::releaseCaches() {
+    plain_ = QImage();
     raster_ = QImage();
     rasterScale_ = 0.0;
     hitMask_ = QImage();
+    renderer_.reset();
 }
 
 bool Shape::covers(QPointF local) const {
     if (!contentBounds().contains(local)) return false;
-    if (hitMask_.isNull()) hitMask_ = render(1.0, std::nullopt, &hitOrigin_);
+    if (hitMask_.isNull()) hitMask_ = render(1.0, &hitOrigin_);
+    if (hitMask_.isNull()) return false;  // too large to rasterise, so never drawn either
     const QPoint pixel(int(std::floor(local.x())) - hitOrigin_.x(),
                        int(std::floor(local.y())) - hitOrigin_.y());
     return hitMask_.valid(pixel) && qAlpha(hitMask_.pixel(pixel)) > 0;

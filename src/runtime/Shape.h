@@ -4,12 +4,15 @@
 #include <QImage>
 #include <QSvgRenderer>
 #include <memory>
+#include <optional>
 
 #include "DisplayObject.h"
 
 // Static vector art between named objects. Its SVG is parsed when first needed (most frames
 // of a long animation are not needed at start-up), then rasterised at the scale it is drawn
 // at and kept until that scale or its tint changes, so a still frame is a few image blits.
+// Leaving the screen lets go of both the parsed art and the rasters: only the screen on show
+// holds memory beyond the SVG text.
 class Shape : public DisplayObject {
 public:
     // `svg` is a complete document whose art lies in a group with the id "content",
@@ -29,12 +32,15 @@ public:
 
 private:
     QSvgRenderer& renderer() const;
-    QImage render(double scale, std::optional<QColor> tint, QPoint* origin) const;
+    // The art at `scale`, untinted; `origin` is where its top left lands in device pixels.
+    QImage render(double scale, QPoint* origin) const;
+    static QImage tinted(const QImage& plain, QColor tint);
 
     QByteArray svg_;
     mutable std::unique_ptr<QSvgRenderer> renderer_;
-    mutable QRectF bounds_;
-    mutable QImage raster_;
+    mutable std::optional<QRectF> bounds_;  // kept when the parsed art is let go
+    mutable QImage plain_;   // the art at rasterScale_, untinted
+    mutable QImage raster_;  // what is drawn: plain_, or plain_ tinted
     mutable QPoint rasterOrigin_;
     mutable double rasterScale_ = 0.0;
     mutable std::optional<QColor> rasterTint_;

@@ -1,0 +1,48 @@
+#include "BenchApp.h"
+
+#include <QElapsedTimer>
+#include <QPainter>
+
+BenchApp::BenchApp(bool screen2Unlocked) : network_(harness_.clock) {
+    if (screen2Unlocked) harness_.unlockScreen2();
+    harness_.launch(&network_);
+    harness_.toTitle();
+}
+
+void BenchApp::moveTo(const QString& label) {
+    harness_.app().timeline().move(label);
+}
+
+void BenchApp::openTintedPage(int picture) {
+    moveTo(QStringLiteral("pc_%1").arg(picture));
+    if (!harness_.colourByKey(picture)) qFatal("picture %d could not be colored", picture);
+}
+
+void BenchApp::showInterstitial() {
+    network_.prepareInterstitial(AdRequestParameters{true, true});
+    harness_.seconds(SimulatedAdNetwork::kInterstitialLoadSeconds + 0.1);
+    network_.showInterstitial();
+    if (!network_.isInterstitialShowing()) qFatal("the interstitial did not show");
+}
+
+double BenchApp::frame(QSize size) {
+    return millisecondsOf([&] {
+        harness_.frames(1);
+        render(size);
+    });
+}
+
+double BenchApp::render(QSize size) {
+    if (image_.size() != size) image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    return millisecondsOf([&] {
+        QPainter painter(&image_);
+        stage().render(painter, size);
+    });
+}
+
+double millisecondsOf(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}

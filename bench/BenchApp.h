@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+#include "Harness.h"
+#include "SimulatedAdNetwork.h"
+
+// The real app as the tests drive it (manual clock, temporary storage folder, silent sound),
+// with the simulated ad network, rendering into an offscreen image as the window would.
+class BenchApp {
+public:
+    // With pictures 1 to 6 completed on disk when `screen2Unlocked`.
+    explicit BenchApp(bool screen2Unlocked = false);
+
+    Harness& harness() { return harness_; }
+    Stage& stage() { return harness_.stage(); }
+    SimulatedAdNetwork& network() { return network_; }
+
+    // A move to the label, as a tap on the screen's button would make it.
+    void moveTo(const QString& label);
+    // A fully tinted page with its palette open (the last shade chosen).
+    void openTintedPage(int picture);
+    // An interstitial prepared, loaded and shown over the current screen.
+    void showInterstitial();
+
+    // One tick then one full render at `size`; returns the milliseconds both took.
+    double frame(QSize size);
+    // A full render only.
+    double render(QSize size);
+    const QImage& image() const { return image_; }
+
+private:
+    Harness harness_;
+    SimulatedAdNetwork network_;
+    QImage image_;
+};
+
+// Milliseconds `work` takes, by the steady clock.
+double millisecondsOf(const std::function<void()>& work);

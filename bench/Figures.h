@@ -1,0 +1,28 @@
+#pragma once
+
+class Report;
+
+// In this process, on the real app offscreen.
+void frameRenderFigures(Report& report);
+void stillFrameFigure(Report& report);
+void tapToPixelsFigure(Report& report);
+void swatchSamplingFigure(Report& report);
+void layoutLoadFigure(Report& report);
+void costGrowthFigures(Report& report);
+
+// In child processes: the real app binary and the minimal window, started afresh.
+struct ProcessTools {
+    const char* appBinary;
+    const char* minimalWindow;
+    const char* probe;      // the preloaded first-frame probe
+    const char* benchSelf;  // this program, for walks that need a fresh process
+    bool xvfbAvailable;     // DISPLAY names a running X server
+};
+void startUpFigures(Report& report, const ProcessTools& tools);
+void idleWindowFigure(Report& report, const ProcessTools& tools);
+void memoryFigures(Report& report, const ProcessTools& tools);
+
+// The walks run in their own process (peak memory must start from nothing); each prints
+// its figures in kB on stdout.
+int memoryWalk();
+int leakWalk();

@@ -1,0 +1,187 @@
+// Figures of whole processes: the real app binary and a minimal Qt window started afresh,
+// timed to their first frame by a preloaded probe, and the memory walks in fresh processes.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <ctime>
+
+#include "Figures.h"
+#include "Report.h"
+#include "Samples.h"
+
+namespace {
+
+qint64 monotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+struct FirstFrame {
+    double ms;
+    double peakKb;
+};
+
+// Starts `binary` on `platform` with the probe preloaded and waits for its first frame.
+FirstFrame firstFrame(const ProcessTools& tools, const char* binary, const QString& platform,
+                      const QString& dataHome) {
+    QTemporaryDir scratch;
+    const QByteArray out = (scratch.path() + "/probe").toLocal8Bit();
+    const QByteArray platformVariable = ("QT_QPA_PLATFORM=" + platform).toLocal8Bit();
+    const QByteArray dataVariable = ("XDG_DATA_HOME=" + dataHome).toLocal8Bit();
+    const QByteArray preload = QByteArray("LD_PRELOAD=") + tools.probe;
+    const QByteArray probeOut = "COLORBOOK_PROBE_OUT=" + out;
+    std::fflush(stdout);
+    const qint64 started = monotonicNs();
+    const pid_t child = fork();
+    if (child == 0) {
+        for (const QByteArray* v : {&platformVariable, &dataVariable, &preload, &probeOut})
+            putenv(const_cast<char*>(v->constData()));
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        execl(binary, binary, nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    QFile result(QString::fromLocal8Bit(out));
+    if (!result.open(QIODevice::ReadOnly))
+        qFatal("%s on %s showed no frame (exit status %d)", binary, qPrintable(platform), status);
+    const QList<QByteArray> fields = result.readAll().split(' ');
+    return {double(fields.value(0).toLongLong() - started) / 1e6,
+            fields.value(1).trimmed().toDouble()};
+}
+
+}  // namespace
+
+void startUpFigures(Report& report, const ProcessTools& tools) {
+    QStringList platforms{QStringLiteral("offscreen")};
+    if (tools.xvfbAvailable) platforms << QStringLiteral("xcb");
+    constexpr int kRuns = 25;
+    for (const QString& platform : platforms) {
+        // A folder the app has seen before: the usual start, with its progress files in place.
+        QTemporaryDir dataHome;
+        firstFrame(tools, tools.appBinary, platform, dataHome.path());
+        Samples app, minimal;
+        // Interleaved, so both see the same machine.
+        for (int run = 0; run < kRuns; ++run) {
+            minimal.add(firstFrame(tools, tools.minimalWindow, platform, dataHome.path()).ms);
+            app.add(firstFrame(tools, tools.appBinary, platform, dataHome.path()).ms);
+        }
+        const QString on = platform == "xcb" ? QStringLiteral("Xvfb") : platform;
+        report.add({"start-up to first frame, minimal window, " + on,
+                    "ms",
+                    minimal.median(),
+                    minimal.median(),
+                    {},
+                    QStringLiteral("median of %1 starts; the reference").arg(kRuns)});
+        report.add(
+            {"start-up to first frame, app, " + on, "ms", app.median(), app.median(),
+             1.5 * minimal.median(),
+             QStringLiteral("median of %1 starts; budget 1.5x the minimal window").arg(kRuns)});
+        report.add({"start-up ratio app / minimal window, " + on,
+                    "x",
+                    app.median() / minimal.median(),
+                    {},
+                    1.5,
+                    "same run"});
+    }
+}
+
+namespace {
+
+// User and system CPU seconds a process has used so far.
+double cpuSeconds(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray text = stat.readAll();
+    // Fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return double(fields.value(11).toLongLong() + fields.value(12).toLongLong()) /
+           double(sysconf(_SC_CLK_TCK));
+}
+
+// Runs this program again with `mode` and reads the numbers it prints, one "name value" per
+// line.
+QHash<QString, double> walk(const ProcessTools& tools, const QString& mode) {
+    QProcess child;
+    child.start(QString::fromLocal8Bit(tools.benchSelf), {mode});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        qFatal("%s %s failed: %s", tools.benchSelf, qPrintable(mode),
+               child.readAllStandardError().constData());
+    QHash<QString, double> values;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() == 2) values.insert(QString::fromLatin1(parts[0]), parts[1].toDouble());
+    }
+    return values;
+}
+
+}  // namespace
+
+void idleWindowFigure(Report& report, const ProcessTools& tools) {
+    if (!tools.xvfbAvailable) {
+        std::printf("  (idle window CPU skipped: no X server)\n");
+        return;
+    }
+    QTemporaryDir dataHome;
+    const QByteArray dataVariable = ("XDG_DATA_HOME=" + dataHome.path()).toLocal8Bit();
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        putenv(const_cast<char*>("QT_QPA_PLATFORM=xcb"));
+        putenv(const_cast<char*>(dataVariable.constData()));
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        execl(tools.appBinary, tools.appBinary, nullptr);
+        _exit(127);
+    }
+    QThread::sleep(6);  // the intro and the title's pop-ins are over
+    const double before = cpuSeconds(child);
+    QThread::sleep(10);
+    const double after = cpuSeconds(child);
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+    if (before < 0 || after < 0) qFatal("the app ended before its idle time was measured");
+    report.add({"idle CPU, real window on the still title, 10 s",
+                "%",
+                (after - before) * 10,
+                {},
+                1.0,
+                "user + system time over 10 s under Xvfb"});
+}
+
+void memoryFigures(Report& report, const ProcessTools& tools) {
+    QTemporaryDir dataHome;
+    Samples minimalPeak;
+    for (int run = 0; run < 5; ++run)
+        minimalPeak.add(
+            firstFrame(tools, tools.minimalWindow, "offscreen", dataHome.path()).peakKb);
+    const double minimalMb = minimalPeak.median() / 1024;
+    report.add(
+        {"peak memory, minimal window", "MB", minimalMb, {}, {}, "VmHWM at its first frame"});
+
+    const auto visit = walk(tools, QStringLiteral("--memory-walk"));
+    const double peakMb = visit.value("peak_kb") / 1024;
+    report.add({"peak memory after every screen and every picture",
+                "MB",
+                peakMb,
+                {},
+                80,
+                "VmHWM, offscreen, every screen rendered at 1280x720"});
+    report.add(
+        {"peak memory above the minimal window", "MB", peakMb - minimalMb, {}, 50, "same run"});
+
+    const auto leaks = walk(tools, QStringLiteral("--leak-walk"));
+    report.add({"memory growth, 100 -> 1000 moves and 10000 taps",
+                "MB",
+                (leaks.value("after_kb") - leaks.value("before_kb")) / 1024,
+                {},
+                2,
+                "resident set, after returning freed memory to the system"});
+}

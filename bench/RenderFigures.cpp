@@ -1,0 +1,180 @@
+// Frame times of every screen at its busiest, the still-frame check and cost growth.
+#include <QPainter>
+#include <functional>
+
+#include "AppFrames.h"
+#include "BenchApp.h"
+#include "Figures.h"
+#include "PictureCatalogue.h"
+#include "Report.h"
+#include "Samples.h"
+
+namespace {
+
+const QSize kSizes[] = {{1280, 720}, {1920, 1080}};
+
+double frameBudget(QSize size) {
+    return size.width() >= 1920 ? 8.0 : 4.0;
+}
+
+QString sizeName(QSize size) {
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// One screen at its busiest moment: how to get there, and how to start the busy part again.
+struct Scenario {
+    QString name;
+    bool screen2Unlocked;
+    std::function<void(BenchApp&)> setUp;
+    std::function<void(BenchApp&)> restart;
+    int framesPerRound;
+};
+
+std::vector<Scenario> scenarios() {
+    using namespace AppFrames;
+    const int popInFrames = 3 * 60;  // pop-ins run three seconds
+    auto enter = [](QString label) { return [label](BenchApp& a) { a.moveTo(label); }; };
+    std::vector<Scenario> list;
+    // Each round stays inside its animation, so its art stays rasterised between rounds.
+    list.push_back({"intro", false, [](BenchApp&) {},
+                    [](BenchApp& a) { a.harness().app().timeline().start(); }, kIntroLast - 1});
+    for (const char* label : {"awal", "pilih1"})
+        list.push_back({label, false, enter(label), enter(label), popInFrames});
+    list.push_back({"pilih2 (13 pop-ins)", true, enter("pilih2"), enter("pilih2"), popInFrames});
+    for (const char* label : {"loading1", "loading2"})
+        list.push_back({label, false, enter(label), enter(label), kLoading1Last - kLoading1 - 1});
+    for (int n = 1; n <= kPictures; ++n) {
+        list.push_back({pageLabel(n) + " (tinted, palette open)",
+                        false,
+                        [n](BenchApp& a) { a.openTintedPage(n); },
+                        {},
+                        120});
+        list.push_back({resultLabel(n) + " (kodok playing)",
+                        false,
+                        [n](BenchApp& a) {
+                            a.openTintedPage(n);
+                            a.harness().tap(QStringLiteral("btnok_%1").arg(n));
+                            if (a.harness().label() != resultLabel(n))
+                                qFatal("picture %d did not pass its check", n);
+                        },
+                        {},
+                        120});
+    }
+    list.push_back({"interstitial over pc_1",
+                    false,
+                    [](BenchApp& a) {
+                        a.openTintedPage(1);
+                        a.showInterstitial();
+                    },
+                    {},
+                    120});
+    return list;
+}
+
+}  // namespace
+
+void frameRenderFigures(Report& report) {
+    constexpr int kRounds = 4;
+    for (const Scenario& scenario : scenarios()) {
+        for (QSize size : kSizes) {
+            BenchApp app(scenario.screen2Unlocked);
+            scenario.setUp(app);
+            app.render(size);  // the screen's first appearance rasterises its art once
+            Samples samples;
+            for (int round = 0; round < kRounds; ++round) {
+                if (scenario.restart) scenario.restart(app);
+                for (int i = 0; i < scenario.framesPerRound; ++i) samples.add(app.frame(size));
+            }
+            report.add(
+                {"frame " + scenario.name + " " + sizeName(size), "ms", samples.p99(),
+                 samples.median(), frameBudget(size),
+                 QStringLiteral("p99 of %1 frames (tick + full render)").arg(samples.count())});
+        }
+    }
+}
+
+void stillFrameFigure(Report& report) {
+    BenchApp app;
+    app.harness().seconds(4);  // the title's pop-ins settle
+    const QSize size(1280, 720);
+    app.render(size);
+    int redrawn = 0;
+    for (int i = 0; i < 600; ++i) {
+        app.harness().frames(1);
+        if (app.stage().needsRedraw(size)) {
+            ++redrawn;
+            app.render(size);
+        }
+    }
+    report.add({"still title: frames redrawn in 10 s",
+                "frames",
+                double(redrawn),
+                {},
+                0,
+                "600 ticks of a screen at rest"});
+}
+
+void costGrowthFigures(Report& report) {
+    // Against region count: every page at one size.
+    const QSize base(1280, 720);
+    double fewest = 0, most = 0;
+    int fewestRegions = 1000, mostRegions = 0;
+    for (const auto& entry : PictureCatalogue::kEntries) {
+        BenchApp app;
+        app.openTintedPage(entry.picture);
+        app.render(base);
+        Samples samples;
+        for (int i = 0; i < 200; ++i) samples.add(app.render(base));
+        if (entry.regionCount < fewestRegions) {
+            fewestRegions = entry.regionCount;
+            fewest = samples.median();
+        }
+        if (entry.regionCount > mostRegions) {
+            mostRegions = entry.regionCount;
+            most = samples.median();
+        }
+        report.add({QStringLiteral("render pc_%1 (%2 regions) 1280x720")
+                        .arg(entry.picture)
+                        .arg(entry.regionCount),
+                    "ms",
+                    samples.median(),
+                    {},
+                    4.0,
+                    "median of 200 full renders"});
+    }
+    // Linear in regions at worst: the page with most regions costs no more than its share.
+    report.add(
+        {QStringLiteral("render cost %1 regions / %2 regions").arg(mostRegions).arg(fewestRegions),
+         "x",
+         most / fewest,
+         {},
+         double(mostRegions) / fewestRegions,
+         "medians; budget is the ratio of region counts"});
+
+    // Against output pixels: one page at four sizes.
+    BenchApp app;
+    app.openTintedPage(3);
+    const QSize sizes[] = {{640, 360}, {1280, 720}, {1920, 1080}, {2560, 1440}};
+    double baseMs = 0;
+    for (QSize size : sizes) {
+        app.render(size);
+        Samples samples;
+        for (int i = 0; i < 200; ++i) samples.add(app.render(size));
+        if (size == base) baseMs = samples.median();
+        report.add({"render pc_3 " + sizeName(size),
+                    "ms",
+                    samples.median(),
+                    {},
+                    frameBudget(size) * double(size.width() * size.height()) / (1280.0 * 720.0),
+                    "median of 200 full renders; budget scales with pixels"});
+        if (size.width() > base.width()) {
+            const double pixels = double(size.width() * size.height()) / (1280.0 * 720.0);
+            report.add({"render pc_3 " + sizeName(size) + " / 1280x720 per pixel",
+                        "x",
+                        samples.median() / baseMs / pixels,
+                        {},
+                        1.25,
+                        "time per pixel against 1280x720: at most 1.25 is roughly linear"});
+        }
+    }
+}
