@@ -3,7 +3,8 @@
 #include <QAudioDevice>
 #include <QDir>
 #include <QMediaDevices>
-#include <stdexcept>
+
+#include "Log.h"
 
 namespace {
 
@@ -24,7 +25,11 @@ DeviceSound::DeviceSound(const QString& directory, const QStringList& assets) {
         const QString file = QDir(directory).filePath(asset + QStringLiteral(".wav"));
         QString error;
         auto pcm = loadWav(file, &error);
-        if (!pcm) throw std::runtime_error(QStringLiteral("%1: %2").arg(file, error).toStdString());
+        // A cue that cannot be played stays silent: the app is worth more than one sound.
+        if (!pcm) {
+            debugLog(QStringLiteral("%1 not loaded: %2").arg(file, error));
+            continue;
+        }
         sounds_.insert(asset, std::make_shared<const Pcm>(std::move(*pcm)));
     }
     // Opened at once: a stream opened on a cue's first play swallows the first moments of it.

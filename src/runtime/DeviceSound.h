@@ -12,8 +12,8 @@
 // no error, no dialog, no repeated warnings.
 class DeviceSound : public Sound {
 public:
-    // Loads `<directory>/<asset>.wav` for every asset; throws std::runtime_error naming the
-    // file when one is missing or not in the shipped format.
+    // Loads `<directory>/<asset>.wav` for every asset. One that is missing or not in the
+    // shipped format logs a line naming the file and stays silent.
     DeviceSound(const QString& directory, const QStringList& assets);
     ~DeviceSound() override;
 

@@ -13,13 +13,24 @@ namespace {
 // Temporary files carry this mark and a random tail; nothing else in the folder does.
 const QString kTemporaryMark = QStringLiteral(".saving-");
 
+Storage::FaultHook faultHook = nullptr;
+
+// True when the hook fails the step; errno then holds its reason.
+bool faulted(Storage::Step step) {
+    const int error = faultHook ? faultHook(step) : 0;
+    if (error != 0) errno = error;
+    return error != 0;
+}
+
 QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 bool syncDirectory(const QString& directory, QString* error) {
     const int fd =
-        ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        faulted(Storage::Step::SyncDirectory)
+            ? -1
+            : ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         *error = systemError();
         return false;
@@ -66,7 +77,7 @@ QString Storage::writeTemporary(const QString& name, const QByteArray& bytes,
                                 QString* error) const {
     QByteArray pattern =
         QFile::encodeName(pathOf(name + kTemporaryMark + QStringLiteral("XXXXXX")));
-    const int fd = ::mkstemp(pattern.data());
+    const int fd = faulted(Step::CreateTemporary) ? -1 : ::mkstemp(pattern.data());
     if (fd < 0) {
         *error = systemError();
         return {};
@@ -78,12 +89,14 @@ QString Storage::writeTemporary(const QString& name, const QByteArray& bytes,
         return QString();
     };
     for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t n = faulted(Step::WriteTemporary)
+                              ? -1
+                              : ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return fail();
         done += n;
     }
-    if (::fsync(fd) != 0) return fail();
+    if (faulted(Step::SyncTemporary) || ::fsync(fd) != 0) return fail();
     if (::close(fd) != 0) {
         *error = systemError();
         ::unlink(pattern.constData());
@@ -95,13 +108,17 @@ QString Storage::writeTemporary(const QString& name, const QByteArray& bytes,
 bool Storage::write(const QString& name, const QByteArray& bytes, QString* error) const {
     const QString temporary = writeTemporary(name, bytes, error);
     if (temporary.isEmpty()) return false;
-    if (::rename(QFile::encodeName(temporary).constData(),
-                 QFile::encodeName(pathOf(name)).constData()) != 0) {
+    if (faulted(Step::Rename) || ::rename(QFile::encodeName(temporary).constData(),
+                                          QFile::encodeName(pathOf(name)).constData()) != 0) {
         *error = systemError();
         ::unlink(QFile::encodeName(temporary).constData());
         return false;
     }
     return syncDirectory(directory_, error);
+}
+
+void Storage::setFaultHook(FaultHook hook) {
+    faultHook = hook;
 }
 
 void Storage::removeLeftovers() const {

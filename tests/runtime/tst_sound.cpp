@@ -4,6 +4,7 @@
 #include "AudioMixer.h"
 #include "Cues.h"
 #include "DeviceSound.h"
+#include "LogCapture.h"
 
 // Each play is its own voice from the start, voices mix, stop all ends them; a machine
 // without an audio device stays silent and quiet.
@@ -56,7 +57,7 @@ private slots:
         }
     }
 
-    void aBadSoundFileIsNamed_data() {
+    void aBadSoundFileIsNamedAndStaysSilent_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("problem");
         QByteArray stereo(
@@ -64,7 +65,7 @@ private slots:
         QTest::newRow("not a WAV file") << QByteArray("hello") << "not a RIFF/WAVE file";
         QTest::newRow("stereo") << stereo << "format is not PCM 16-bit mono 44100 Hz";
     }
-    void aBadSoundFileIsNamed() {
+    void aBadSoundFileIsNamedAndStaysSilent() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, problem);
         QTemporaryDir dir;
@@ -76,12 +77,11 @@ private slots:
         QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
         bad.write(bytes);
         bad.close();
-        try {
-            DeviceSound sound(dir.path(), cueAssets());
-            QFAIL("loaded");
-        } catch (const std::runtime_error& error) {
-            QCOMPARE(QString::fromUtf8(error.what()), bad.fileName() + ": " + problem);
-        }
+        LogCapture log;
+        DeviceSound sound(dir.path(), cueAssets());
+        QCOMPARE(log.lines, QStringList{bad.fileName() + " not loaded: " + problem});
+        sound.play(QStringLiteral("tring"));  // silence, and nothing more said
+        QCOMPARE(log.lines.size(), 1);
     }
 
     void playsWithoutComplaintWhateverTheDevice() {
