@@ -74,6 +74,7 @@ void layoutLoadFigure(Report& report) {
         const Storage storage(folder.path());
         samples.add(millisecondsOf([&] {
             App app(Platform{clock, sound, storage, ads, QStringLiteral(":/assets")});
+            app.loadScreens();
             for (const QString& cue : cueAssets()) {
                 QString error;
                 if (!loadWav(QStringLiteral(":/assets/sounds/%1.wav").arg(cue), &error))

@@ -52,6 +52,14 @@ int main(int argc, char** argv) {
         Window window(app.stage());
         window.setIcon(appIcon(assets + QStringLiteral("/icons/colorbook.svg")));
         app.stage().setQuitHandler([] { QCoreApplication::quit(); });
+        window.afterFirstFrame([&app] {
+            try {
+                app.loadScreens();
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "colorbook: %s\n", error.what());
+                QCoreApplication::exit(1);
+            }
+        });
         window.show();
         app.start();
         return application.exec();

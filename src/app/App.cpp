@@ -26,30 +26,44 @@ App::App(const Platform& platform)
       cues_(platform.sound),
       popIns_(stage_),
       shell_{stage_, timeline_, cues_, popIns_},
-      intro_(Layout::load(layoutPath(platform.assetDirectory, QStringLiteral("intro")))),
-      awal_(Layout::load(layoutPath(platform.assetDirectory, QStringLiteral("awal")))),
-      pilih1_(Layout::load(layoutPath(platform.assetDirectory, QStringLiteral("pilih1")))),
-      pilih2_(Layout::load(layoutPath(platform.assetDirectory, QStringLiteral("pilih2")))),
-      loading1_(Layout::load(layoutPath(platform.assetDirectory, QStringLiteral("loading1")))),
-      loading2_(Layout::load(layoutPath(platform.assetDirectory, QStringLiteral("loading2")))),
+      assetDirectory_(platform.assetDirectory),
+      intro_(Layout::load(layoutPath(assetDirectory_, QStringLiteral("intro")))),
+      awal_(Layout::load(layoutPath(assetDirectory_, QStringLiteral("awal")))),
       progress_(platform.storage, mirrorsOn(awal_)),
       ads_(platform.ads),
-      title_(shell_, awal_, [this] { progress_.loadProgress(); }),
-      selection_(shell_, progress_, ads_, pilih1_, pilih2_) {
-    buildPictures(platform.assetDirectory);
-    hangBannerClips();
+      title_(shell_, awal_, [this] { progress_.loadProgress(); }) {
     buildTimeline();
     platform.ads.presentOn(stage_);
 }
 
+void App::loadScreens() {
+    if (screens_) return;
+    auto load = [this](const char* name) {
+        return Layout::load(layoutPath(assetDirectory_, QLatin1String(name)));
+    };
+    screens_ = std::make_unique<Screens>(load("pilih1"), load("pilih2"), load("loading1"),
+                                         load("loading2"), shell_, progress_, ads_);
+    buildPictures();
+    hangBannerClips();
+    hangScreens();
+}
+
+App::Screens::Screens(Layout pilih1, Layout pilih2, Layout loading1, Layout loading2,
+                      const Shell& shell, const ProgressStore& progress, AdPlacements& ads)
+    : pilih1(std::move(pilih1)),
+      pilih2(std::move(pilih2)),
+      loading1(std::move(loading1)),
+      loading2(std::move(loading2)),
+      selection(shell, progress, ads, this->pilih1, this->pilih2) {}
+
 void App::hangBannerClips() {
     // The banner belongs on the selection screens only: never over a picture or the palette.
-    for (const Layout* selection : {&pilih1_, &pilih2_})
+    for (const Layout* selection : {&screens_->pilih1, &screens_->pilih2})
         selection->get<Clip>(QStringLiteral("iklan_banner")).setEnterHook([this] {
             ads_.bannerShowingClipEntered();
         });
     std::vector<const Layout*> others = {&awal_};
-    for (const Picture& picture : pictures_) {
+    for (const Picture& picture : screens_->pictures) {
         others.push_back(&picture.pageLayout);
         others.push_back(&picture.resultLayout);
     }
@@ -59,14 +73,16 @@ void App::hangBannerClips() {
         });
 }
 
-void App::buildPictures(const QString& assetDirectory) {
-    pictures_.reserve(PictureCatalogue::kPictures);
+void App::buildPictures() {
+    const QString& assetDirectory = assetDirectory_;
+    std::vector<Picture>& pictures = screens_->pictures;
+    pictures.reserve(PictureCatalogue::kPictures);
     const Layout paletteArt = Layout::load(layoutPath(assetDirectory, QStringLiteral("palette")));
     const Layout messageArt =
         Layout::load(layoutPath(assetDirectory, QStringLiteral("pesansalah")));
     const Layout celebrationArt = Layout::load(layoutPath(assetDirectory, QStringLiteral("kodok")));
     for (const PictureCatalogue::Entry& entry : PictureCatalogue::kEntries) {
-        Picture& picture = pictures_.emplace_back(
+        Picture& picture = pictures.emplace_back(
             Picture{Layout::load(layoutPath(assetDirectory, AppFrames::pageLabel(entry.picture))),
                     Layout::load(layoutPath(assetDirectory, AppFrames::resultLabel(entry.picture))),
                     nullptr, nullptr});
@@ -100,24 +116,36 @@ void App::buildTimeline() {
 
     t.addScene(1, kIntroLast, intro_.root());
     t.addScene(kTitle, kTitle, awal_.root());
-    t.addScene(kSelection1, kSelection1, pilih1_.root());
-    t.addScene(kSelection2, kSelection2, pilih2_.root());
+
+    // The 32 frame actions: these two here, the rest with their screens.
+    t.setFrameAction(1, [this] { startUpActions(shell_, [this] { progress_.ensureFiles(); }); });
+    t.setFrameAction(kTitle, [this] {
+        // Before the title can be left, every screen it leads to is in place; the app loads
+        // them while the intro plays, so this waits only where that did not happen.
+        loadScreens();
+        title_.enter();
+    });
+}
+
+void App::hangScreens() {
+    using namespace AppFrames;
+    Timeline& t = timeline_;
+    Screens& s = *screens_;
+    t.addScene(kSelection1, kSelection1, s.pilih1.root());
+    t.addScene(kSelection2, kSelection2, s.pilih2.root());
     for (int picture = 1; picture <= kPictures; ++picture) {
         t.addScene(pageFrame(picture), pageFrame(picture),
-                   pictures_[size_t(picture - 1)].pageLayout.root());
+                   s.pictures[size_t(picture - 1)].pageLayout.root());
         t.addScene(resultFrame(picture), resultFrame(picture),
-                   pictures_[size_t(picture - 1)].resultLayout.root());
+                   s.pictures[size_t(picture - 1)].resultLayout.root());
     }
-    t.addScene(kLoading1, kLoading1Last, loading1_.root());
-    t.addScene(kLoading2, kLoading2Last, loading2_.root());
+    t.addScene(kLoading1, kLoading1Last, s.loading1.root());
+    t.addScene(kLoading2, kLoading2Last, s.loading2.root());
 
-    // The 32 frame actions.
-    t.setFrameAction(1, [this] { startUpActions(shell_, [this] { progress_.ensureFiles(); }); });
-    t.setFrameAction(kTitle, [this] { title_.enter(); });
-    t.setFrameAction(kSelection1, [this] { selection_.enterPilih1(); });
-    t.setFrameAction(kSelection2, [this] { selection_.enterPilih2(); });
+    t.setFrameAction(kSelection1, [this] { screens_->selection.enterPilih1(); });
+    t.setFrameAction(kSelection2, [this] { screens_->selection.enterPilih2(); });
     for (int number = 1; number <= kPictures; ++number) {
-        Picture& picture = pictures_[size_t(number - 1)];
+        Picture& picture = s.pictures[size_t(number - 1)];
         t.setFrameAction(pageFrame(number), [&picture] { picture.page->enter(); });
         t.setFrameAction(resultFrame(number), [&picture] { picture.result->enter(); });
     }

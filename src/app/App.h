@@ -29,11 +29,15 @@ struct Platform {
     QString assetDirectory;  // holds layouts/ and sounds/
 };
 
-// The whole app: every screen built from its layout and hung on the app timeline.
+// The whole app: every screen built from its layout and hung on the app timeline. It loads
+// in two steps, so the first frame shows as soon as the intro and title are read: the
+// screens after the title follow with loadScreens(), while the intro plays.
 class App {
 public:
-    // Loads every layout; throws LayoutError naming the file and element at fault.
+    // Loads the intro and the title; throws LayoutError naming the file and element at fault.
     explicit App(const Platform& platform);
+    // Loads every other screen (once; later calls do nothing). Throws LayoutError.
+    void loadScreens();
 
     // Enters the timeline's first frame; the intro plays from there.
     void start() { timeline_.start(); }
@@ -41,10 +45,10 @@ public:
     Stage& stage() { return stage_; }
     Timeline& timeline() { return timeline_; }
     ProgressStore& progress() { return progress_; }
-    const SelectionScreens& selection() const { return selection_; }
+    const SelectionScreens& selection() const { return screens_->selection; }
     const AdPlacements& ads() const { return ads_; }
     const ColoringPage& coloringPage(int picture) const {
-        return *pictures_[size_t(picture - 1)].page;
+        return *screens_->pictures[size_t(picture - 1)].page;
     }
 
     static QString layoutPath(const QString& assetDirectory, const QString& name);
@@ -58,24 +62,34 @@ private:
         std::unique_ptr<ResultScreen> result;
     };
 
-    void buildPictures(const QString& assetDirectory);
+    // The screens after the title.
+    struct Screens {
+        Screens(Layout pilih1, Layout pilih2, Layout loading1, Layout loading2, const Shell& shell,
+                const ProgressStore& progress, AdPlacements& ads);
+
+        Layout pilih1;
+        Layout pilih2;
+        Layout loading1;
+        Layout loading2;
+        SelectionScreens selection;
+        std::vector<Picture> pictures;
+    };
+
+    void buildPictures();
     void hangBannerClips();
     void buildTimeline();
+    void hangScreens();
 
     Timeline timeline_;
     Stage stage_;
     Cues cues_;
     PopIns popIns_;
     Shell shell_;
+    QString assetDirectory_;
     Layout intro_;
     Layout awal_;
-    Layout pilih1_;
-    Layout pilih2_;
-    Layout loading1_;
-    Layout loading2_;
     ProgressStore progress_;
     AdPlacements ads_;
     TitleScreen title_;
-    SelectionScreens selection_;
-    std::vector<Picture> pictures_;
+    std::unique_ptr<Screens> screens_;
 };

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QTouchEvent>
 
 #include "Stage.h"
@@ -55,6 +56,16 @@ void Window::paint() {
     }
     backingStore_.endPaint();
     backingStore_.flush(area);
+    if (afterFirstFrame_) {
+        // From the event loop, so the frame is on its way to the screen first; the clock
+        // restarts after it, so the animation begins where it stood instead of jumping.
+        QTimer::singleShot(0, this, [this, work = std::move(afterFirstFrame_)] {
+            work();
+            clock_.restart();
+            ticksRun_ = 0;
+        });
+        afterFirstFrame_ = nullptr;
+    }
 }
 
 void Window::exposeEvent(QExposeEvent*) {

@@ -3,6 +3,7 @@
 #include <QBackingStore>
 #include <QElapsedTimer>
 #include <QWindow>
+#include <functional>
 
 class Stage;
 
@@ -12,6 +13,9 @@ class Stage;
 class Window : public QWindow {
 public:
     explicit Window(Stage& stage);
+
+    // Work to run once the first frame is on the screen (loading what can wait).
+    void afterFirstFrame(std::function<void()> work) { afterFirstFrame_ = std::move(work); }
 
 protected:
     bool event(QEvent* event) override;
@@ -34,4 +38,5 @@ private:
     qint64 ticksRun_ = 0;
     bool asleep_ = true;
     int primaryTouch_ = -1;
+    std::function<void()> afterFirstFrame_;
 };

@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
         const Storage storage(storageDir.path());
         SimulatedAdNetwork ads(clock);
         App app(Platform{clock, sound, storage, ads, QStringLiteral(":/assets")});
+        app.loadScreens();
         Walker walk(app, clock, out);
         bool ok = true;
         app.start();

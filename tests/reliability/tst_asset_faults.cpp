@@ -131,6 +131,7 @@ class AssetFaultsTest : public QObject {
         const Storage storage(data.path());
         try {
             App app(Platform{clock, sound, storage, ads, assets_.path()});
+            app.loadScreens();
         } catch (const LayoutError& error) {
             return QString::fromUtf8(error.what());
         }

@@ -20,6 +20,7 @@ Harness::Harness(const QString& storageDirectory) {
 void Harness::launch(AdService* network) {
     app_ = std::make_unique<App>(
         Platform{clock, sound, *storage_, network ? *network : ads, QStringLiteral(":/assets")});
+    app_->loadScreens();
     app_->start();
 }
 
