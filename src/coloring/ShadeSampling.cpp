@@ -13,10 +13,12 @@ QString getcolor(const DisplayObject& tapped, QPointF local) {
     // outside it.
     if (columns < 1 || rows < 1) return QStringLiteral("0");
     const QImage snapshot = takeSnapshot(tapped, QSize(columns, rows));
-    const int column = int(std::trunc(local.x()));
-    const int row = int(std::trunc(local.y()));
+    // Checked before converting to pixel numbers: a point far off, or not a number at all,
+    // has no int to become.
+    const double column = std::trunc(local.x());
+    const double row = std::trunc(local.y());
     const bool inside = column >= 0 && row >= 0 && column < columns && row < rows;
-    const QRgb value = inside ? snapshot.pixel(column, row) & 0xffffffu : 0u;
+    const QRgb value = inside ? snapshot.pixel(int(column), int(row)) & 0xffffffu : 0u;
     return QString::number(value, 16);
 }
 

@@ -225,6 +225,13 @@ private:
                                 .toDouble(&sizeOk);
         if (!sizeOk || size <= 0)
             fail(e, QStringLiteral("a text field needs a font-size in pixels"));
+        // Far beyond any text a 1280x720 screen shows, so only a typo asks for more; and a
+        // pixel size must fit an int.
+        constexpr double kLargestFontSize = 4096;
+        if (size > kLargestFontSize)
+            fail(e, QStringLiteral("font-size %1 is larger than %2 pixels")
+                        .arg(size)
+                        .arg(kLargestFontSize));
         font.setPixelSize(qRound(size));
         const QString weight = presentation(e, QStringLiteral("font-weight"));
         font.setBold(weight == QStringLiteral("bold") || weight.toInt() >= 600);

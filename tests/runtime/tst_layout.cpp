@@ -134,6 +134,9 @@ private slots:
         QTest::newRow("a text field without a size")
             << QByteArray("<svg><text id=\"t\" x=\"0\" y=\"0\">1</text></svg>")
             << R"x(bad.svg: id "t": a text field needs a font-size in pixels)x";
+        QTest::newRow("a text field of absurd size")
+            << QByteArray("<svg><text id=\"t\" font-size=\"2.4e21px\">1</text></svg>")
+            << R"x(bad.svg: id "t": font-size 2.4e+21 is larger than 4096 pixels)x";
         QTest::newRow("opacity on a named object")
             << QByteArray(
                    "<svg><g id=\"x\" opacity=\"0.5\"><rect width=\"9\" height=\"9\"/></g></svg>")
