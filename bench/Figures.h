@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QString>
+
 class Report;
 
 // In this process, on the real app offscreen.
-void frameRenderFigures(Report& report);
+// Every screen, or those whose name holds `screens`.
+void frameRenderFigures(Report& report, const QString& screens = {});
 void stillFrameFigure(Report& report);
 void tapToPixelsFigure(Report& report);
 void swatchSamplingFigure(Report& report);

@@ -73,9 +73,10 @@ std::vector<Scenario> scenarios() {
 
 }  // namespace
 
-void frameRenderFigures(Report& report) {
+void frameRenderFigures(Report& report, const QString& screens) {
     constexpr int kRounds = 4;
     for (const Scenario& scenario : scenarios()) {
+        if (!scenario.name.contains(screens)) continue;
         for (QSize size : kSizes) {
             BenchApp app(scenario.screen2Unlocked);
             scenario.setUp(app);

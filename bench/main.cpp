@@ -1,6 +1,6 @@
-// colorbook-bench [--out FILE] [--only NAME]: measures every performance figure of the app
-// against its budget, prints a table and writes the figures as JSON. Pinned to one core, as
-// on a small phone.
+// colorbook-bench [--out FILE] [--only GROUP[:SCREEN]]: measures every performance figure of the
+// app against its budget, prints a table and writes the figures as JSON. Pinned to one core, as on
+// a small phone.
 #include <sched.h>
 
 #include <QFileInfo>
@@ -68,10 +68,10 @@ int main(int argc, char** argv) {
          }},
         {"memory", [&] { memoryFigures(report, tools); }},
         {"growth", [&] { costGrowthFigures(report); }},
-        {"frames", [&] { frameRenderFigures(report); }},
+        {"frames", [&] { frameRenderFigures(report, only.section(':', 1)); }},
     };
     for (const auto& [name, run] : groups) {
-        if (!only.isEmpty() && only != QLatin1String(name)) continue;
+        if (!only.isEmpty() && only.section(':', 0, 0) != QLatin1String(name)) continue;
         std::printf("%s\n", name);
         run();
     }

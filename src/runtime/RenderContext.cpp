@@ -5,11 +5,12 @@
 
 #include "DisplayObject.h"
 
-// Scales below 1 are drawn from the full-size raster; scales above 1 round up to eighths,
-// so a springy scale-in rasterises a handful of times, not on every frame.
+// Scales up to half as large again are drawn from the full-size raster: a springy scale-in
+// overshoots for a moment and must not rasterise its art anew on the way (a softer edge for a
+// few frames of motion is not seen). Larger scales round up to eighths, so they stay crisp.
 static double rasterFactor(double scale) {
     const double s = std::abs(scale);
-    return s <= 1.0 ? 1.0 : std::ceil(s * 8.0) / 8.0;
+    return s <= 1.5 ? 1.0 : std::ceil(s * 8.0) / 8.0;
 }
 
 void RenderContext::drawChild(QPainter& painter, const DisplayObject& child) {

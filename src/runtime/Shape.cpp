@@ -83,9 +83,11 @@ void Shape::draw(QPainter& painter, RenderContext& context) const {
         rasterTint_ = context.tint();
     }
     const QTransform t = painter.transform();
-    if (t.type() <= QTransform::TxScale && std::abs(t.m11() - scale) < 1e-9 &&
-        std::abs(t.m22() - scale) < 1e-9) {
-        // The common case: drawn at the raster's own scale, so blit on whole device pixels.
+    const QRectF bounds = contentBounds();
+    if (t.type() <= QTransform::TxScale && std::abs(t.m11() - scale) * bounds.width() < 0.5 &&
+        std::abs(t.m22() - scale) * bounds.height() < 0.5) {
+        // The common case: drawn at the raster's own size, give or take half a device pixel
+        // (a pop-in settling), so blit on whole device pixels.
         const QPointF at = t.map(QPointF(0, 0));
         painter.resetTransform();
         painter.drawImage(QPoint(int(std::lround(at.x())) + rasterOrigin_.x(),
@@ -94,8 +96,16 @@ void Shape::draw(QPainter& painter, RenderContext& context) const {
         painter.setTransform(t);
         return;
     }
+    // Scaled for a moment (a pop-in on its way): sampled without filtering, at a fraction of
+    // the cost of a filtered blit, while the art is in motion. Turned art stays filtered. No
+    // antialiased quad edges either: the art has its own, and a clear margin.
     painter.scale(1.0 / scale, 1.0 / scale);
+    const auto hints = painter.renderHints();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, t.type() > QTransform::TxScale);
     painter.drawImage(rasterOrigin_, raster_);
+    painter.setRenderHints(hints, true);
+    painter.setRenderHints(~hints, false);
     painter.setTransform(t);
 }
 
