@@ -1,5 +1,9 @@
 #include "Layout.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -13,6 +17,49 @@ LayoutError::LayoutError(const QString& file, const QString& element, const QStr
     : std::runtime_error(QStringLiteral("%1: %2: %3").arg(file, element, problem).toStdString()) {}
 
 namespace {
+
+// An SVG transform list (translate, rotate, scale, matrix); no value for anything else.
+std::optional<QTransform> parseTransformList(const QString& text) {
+    static const QRegularExpression item(
+        QStringLiteral(R"(\s*(translate|rotate|scale|matrix)\s*\(([^()]*)\)\s*,?)"));
+    static const QRegularExpression separator(QStringLiteral(R"([\s,]+)"));
+    QTransform result;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const auto match = item.match(text, at, QRegularExpression::NormalMatch,
+                                      QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!match.hasMatch()) {
+            if (!text.mid(at).trimmed().isEmpty()) return std::nullopt;
+            break;
+        }
+        at = match.capturedEnd();
+        std::vector<double> n;
+        for (const QString& part : match.captured(2).split(separator, Qt::SkipEmptyParts)) {
+            bool ok = false;
+            n.push_back(part.toDouble(&ok));
+            if (!ok || !std::isfinite(n.back())) return std::nullopt;
+        }
+        const QString kind = match.captured(1);
+        // Each step applies in the coordinates the earlier ones set up, as in SVG.
+        if (kind == QStringLiteral("translate") && (n.size() == 1 || n.size() == 2)) {
+            result.translate(n[0], n.size() == 2 ? n[1] : 0);
+        } else if (kind == QStringLiteral("scale") && (n.size() == 1 || n.size() == 2)) {
+            result.scale(n[0], n.size() == 2 ? n[1] : n[0]);
+        } else if (kind == QStringLiteral("rotate") && (n.size() == 1 || n.size() == 3)) {
+            if (n.size() == 3) result.translate(n[1], n[2]);
+            result.rotate(n[0]);
+            if (n.size() == 3) result.translate(-n[1], -n[2]);
+        } else if (kind == QStringLiteral("matrix") && n.size() == 6) {
+            result = QTransform(n[0], n[1], n[2], n[3], n[4], n[5]) * result;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return result;
+}
+
+// How plain art between named objects becomes shapes.
+enum class ArtRuns { ShapePerRun, PlacedArtApart };
 
 const QStringList kInherited = {"fill",
                                 "fill-opacity",
@@ -124,18 +171,24 @@ private:
             if (!isMarked(c, "frame")) return false;
             if (c.hasAttribute(QStringLiteral("id")))
                 fail(c, QStringLiteral("a frame must not be named"));
-            clip.addFrame(makeGroup(c), isMarked(c, "stop"));
+            clip.addFrame(makeGroup(c, ArtRuns::PlacedArtApart), isMarked(c, "stop"));
             return true;
         });
     }
 
-    // Walks children in document order; runs of plain art become one Shape each.
+    // Walks children in document order; runs of plain art become one Shape each, and with
+    // PlacedArtApart, art placed by its own transform a Shape apart.
     template <class Structural>
-    void fillChildren(const XmlElement& e, DisplayObject& parent, Structural structural) {
+    void fillChildren(const XmlElement& e, DisplayObject& parent, Structural structural,
+                      ArtRuns runs = ArtRuns::ShapePerRun) {
         std::vector<const XmlElement*> art;
         auto flush = [&] {
             if (art.empty()) return;
-            parent.addChild(makeShape(art, e));
+            if (runs == ArtRuns::ShapePerRun) {
+                parent.addChild(makeShape(art, e));
+            } else {
+                addPlacedArt(parent, art, e);
+            }
             art.clear();
         };
         for (const auto& child : e.children) {
@@ -161,12 +214,58 @@ private:
         flush();
     }
 
-    std::unique_ptr<DisplayObject> makeGroup(const XmlElement& e) {
+    // Art that recurs from frame to frame, only placed anew, gets a shape of its own, its
+    // transform becoming the shape's placement: the same art is then rasterised once for every
+    // frame. A bare group (nothing of its own but paint its children inherit) gives way to its
+    // children for that; runs of other art stay one shape each.
+    void addPlacedArt(DisplayObject& parent, const std::vector<const XmlElement*>& art,
+                      const XmlElement& holder) {
+        std::vector<const XmlElement*> run;
+        auto flush = [&] {
+            if (!run.empty()) parent.addChild(makeShape(run, holder));
+            run.clear();
+        };
+        for (const XmlElement* element : art) {
+            const auto& attributes = element->attributes;
+            if (element->tagName == QStringLiteral("g") &&
+                std::all_of(attributes.begin(), attributes.end(),
+                            [](const auto& a) { return kInherited.contains(a.qualifiedName()); })) {
+                flush();
+                std::vector<const XmlElement*> children;
+                for (const auto& child : element->children) children.push_back(child.get());
+                addPlacedArt(parent, children, *element);
+                continue;
+            }
+            const auto placement =
+                element->hasAttribute(QStringLiteral("transform"))
+                    ? parseTransformList(element->attribute(QStringLiteral("transform")))
+                    : std::nullopt;
+            if (!placement) {
+                run.push_back(element);
+                continue;
+            }
+            flush();
+            QString unplaced = QLatin1Char('<') + element->tagName;
+            for (const QXmlStreamAttribute& a : attributes)
+                if (a.qualifiedName() != QStringLiteral("transform"))
+                    unplaced += QStringLiteral(" %1=\"%2\"")
+                                    .arg(a.qualifiedName(), a.value().toString().toHtmlEscaped());
+            unplaced += QStringLiteral(">%1</%2>").arg(element->inner, element->tagName);
+            parent.addChild(shapeOf({unplaced}, holder, *placement));
+        }
+        flush();
+    }
+
+    // A frame of an animation holds mostly what moves: its placed art goes apart (see
+    // addPlacedArt), so each frame rasterises only what is new in it.
+    std::unique_ptr<DisplayObject> makeGroup(const XmlElement& e,
+                                             ArtRuns runs = ArtRuns::ShapePerRun) {
         if (e.tagName != QStringLiteral("g"))
             fail(e, QStringLiteral("only a <g> can hold named objects, frames or looks"));
         auto group = std::make_unique<DisplayObject>(DisplayObject::Kind::Group, QString());
         placeTransform(e, *group);
-        fillChildren(e, *group, [](const XmlElement&) { return false; });
+        fillChildren(
+            e, *group, [](const XmlElement&) { return false; }, runs);
         return group;
     }
 
@@ -258,7 +357,8 @@ private:
         return shapeOf(written, holder);
     }
 
-    std::unique_ptr<DisplayObject> shapeOf(const QStringList& art, const XmlElement& holder) {
+    std::unique_ptr<DisplayObject> shapeOf(const QStringList& art, const XmlElement& holder,
+                                           const QTransform& placement = {}) {
         // The art keeps what it inherits from the groups around it.
         QString inherited;
         for (const QString& property : kInherited) {
@@ -274,7 +374,7 @@ private:
                 R"(<svg xmlns="http://www.w3.org/2000/svg" version="1.2" baseProfile="tiny">)") +
             defs_ + QStringLiteral("<g id=\"content\"") + inherited + QLatin1Char('>') +
             art.join(QString()) + QStringLiteral("</g></svg>");
-        return std::make_unique<Shape>(svg.toUtf8());
+        return std::make_unique<Shape>(svg.toUtf8(), placement);
     }
 
     QString file_;

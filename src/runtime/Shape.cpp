@@ -1,11 +1,78 @@
 #include "Shape.h"
 
+#include <QHash>
 #include <QPainter>
 #include <cmath>
 
 #include "RenderContext.h"
 
-Shape::Shape(QByteArray svg) : DisplayObject(Kind::Shape, QString()), svg_(std::move(svg)) {}
+namespace {
+
+// Plain rasters by art and scale, shared between shapes. Those no shape holds any more are
+// let go, the longest unused first, once the cache holds more than it should.
+class SharedRasters {
+public:
+    struct Raster {
+        QImage image;
+        QPoint origin;
+    };
+
+    std::optional<Raster> find(const QByteArray& svg, double scale) {
+        const auto it = rasters_.find({svg, scale});
+        if (it == rasters_.end()) return std::nullopt;
+        it->lastUse = ++uses_;
+        return it->raster;
+    }
+
+    void add(const QByteArray& svg, double scale, const Raster& raster) {
+        rasters_.insert({svg, scale}, {raster, ++uses_});
+        bytes_ += raster.image.sizeInBytes();
+        while (bytes_ > kMostBytes && evictOne()) {
+        }
+    }
+
+private:
+    static constexpr qsizetype kMostBytes = 24 << 20;
+    struct Key {
+        QByteArray svg;
+        double scale;
+        bool operator==(const Key& other) const { return scale == other.scale && svg == other.svg; }
+    };
+    friend size_t qHash(const Key& key, size_t seed) {
+        return qHashMulti(seed, key.svg, key.scale);
+    }
+    struct Entry {
+        Raster raster;
+        quint64 lastUse;
+    };
+
+    // Drops the longest unused raster that no shape draws now; false when there is none.
+    bool evictOne() {
+        auto oldest = rasters_.end();
+        for (auto it = rasters_.begin(); it != rasters_.end(); ++it)
+            if (it->raster.image.isDetached() &&
+                (oldest == rasters_.end() || it->lastUse < oldest->lastUse))
+                oldest = it;
+        if (oldest == rasters_.end()) return false;
+        bytes_ -= oldest->raster.image.sizeInBytes();
+        rasters_.erase(oldest);
+        return true;
+    }
+
+    QHash<Key, Entry> rasters_;
+    qsizetype bytes_ = 0;
+    quint64 uses_ = 0;
+};
+
+SharedRasters& sharedRasters() {
+    static SharedRasters rasters;
+    return rasters;
+}
+
+}  // namespace
+
+Shape::Shape(QByteArray svg, QTransform placement)
+    : DisplayObject(Kind::Shape, QString()), svg_(std::move(svg)), placement_(placement) {}
 
 QSvgRenderer& Shape::renderer() const {
     if (!renderer_) {
@@ -21,9 +88,13 @@ bool Shape::isValid() const {
     return renderer().isValid();
 }
 
-QRectF Shape::contentBounds() const {
+QRectF Shape::artBounds() const {
     if (!bounds_) renderer();
     return *bounds_;
+}
+
+QRectF Shape::contentBounds() const {
+    return placement_.isIdentity() ? artBounds() : placement_.mapRect(artBounds());
 }
 
 namespace {
@@ -38,7 +109,7 @@ constexpr double kFarthestRasterPixel = 1 << 30;
 
 QImage Shape::render(double scale, QPoint* origin) const {
     // One spare device pixel on each side keeps antialiased edges and strokes whole.
-    const QRectF bounds = contentBounds();
+    const QRectF bounds = artBounds();
     const double left = std::floor(bounds.left() * scale) - 2;
     const double top = std::floor(bounds.top() * scale) - 2;
     const double right = std::ceil(bounds.right() * scale) + 2;
@@ -69,21 +140,31 @@ QImage Shape::tinted(const QImage& plain, QColor tint) {
     return image;
 }
 
-void Shape::draw(QPainter& painter, RenderContext& context) const {
-    if (contentBounds().isEmpty()) return;
-    const double scale = context.rasterScale();
-    if (plain_.isNull() || rasterScale_ != scale) {
+void Shape::rasterise(double scale) const {
+    SharedRasters& shared = sharedRasters();
+    if (auto found = shared.find(svg_, scale)) {
+        plain_ = found->image;
+        rasterOrigin_ = found->origin;
+    } else {
         plain_ = render(scale, &rasterOrigin_);
-        rasterScale_ = scale;
-        raster_ = QImage();
+        shared.add(svg_, scale, {plain_, rasterOrigin_});
     }
+    rasterScale_ = scale;
+    raster_ = QImage();
+}
+
+void Shape::draw(QPainter& painter, RenderContext& context) const {
+    if (artBounds().isEmpty()) return;
+    const double scale = context.rasterScale();
+    if (plain_.isNull() || rasterScale_ != scale) rasterise(scale);
     if (raster_.isNull() || rasterTint_ != context.tint()) {
         // A new tint only recolours the art already rasterised: a tap answers at once.
         raster_ = context.tint() ? tinted(plain_, *context.tint()) : plain_;
         rasterTint_ = context.tint();
     }
-    const QTransform t = painter.transform();
-    const QRectF bounds = contentBounds();
+    const QTransform outer = painter.transform();
+    const QTransform t = placement_ * outer;
+    const QRectF bounds = artBounds();
     if (t.type() <= QTransform::TxScale && std::abs(t.m11() - scale) * bounds.width() < 0.5 &&
         std::abs(t.m22() - scale) * bounds.height() < 0.5) {
         // The common case: drawn at the raster's own size, give or take half a device pixel
@@ -93,12 +174,13 @@ void Shape::draw(QPainter& painter, RenderContext& context) const {
         painter.drawImage(QPoint(int(std::lround(at.x())) + rasterOrigin_.x(),
                                  int(std::lround(at.y())) + rasterOrigin_.y()),
                           raster_);
-        painter.setTransform(t);
+        painter.setTransform(outer);
         return;
     }
     // Scaled for a moment (a pop-in on its way): sampled without filtering, at a fraction of
     // the cost of a filtered blit, while the art is in motion. Turned art stays filtered. No
     // antialiased quad edges either: the art has its own, and a clear margin.
+    painter.setTransform(t);
     painter.scale(1.0 / scale, 1.0 / scale);
     const auto hints = painter.renderHints();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -106,7 +188,7 @@ void Shape::draw(QPainter& painter, RenderContext& context) const {
     painter.drawImage(rasterOrigin_, raster_);
     painter.setRenderHints(hints, true);
     painter.setRenderHints(~hints, false);
-    painter.setTransform(t);
+    painter.setTransform(outer);
 }
 
 void Shape::releaseCaches() {
@@ -117,8 +199,10 @@ void Shape::releaseCaches() {
     renderer_.reset();
 }
 
-bool Shape::covers(QPointF local) const {
-    if (!contentBounds().contains(local)) return false;
+bool Shape::covers(QPointF placed) const {
+    if (!contentBounds().contains(placed)) return false;
+    const QPointF local = placement_.isIdentity() ? placed : placement_.inverted().map(placed);
+    if (!artBounds().contains(local)) return false;
     if (hitMask_.isNull()) hitMask_ = render(1.0, &hitOrigin_);
     if (hitMask_.isNull()) return false;  // too large to rasterise, so never drawn either
     const QPoint pixel(int(std::floor(local.x())) - hitOrigin_.x(),
@@ -127,7 +211,7 @@ bool Shape::covers(QPointF local) const {
 }
 
 std::unique_ptr<DisplayObject> Shape::clone() const {
-    auto copy = std::make_unique<Shape>(svg_);  // the bytes are shared, not copied
+    auto copy = std::make_unique<Shape>(svg_, placement_);  // the bytes are shared, not copied
     copyStateTo(*copy);
     return copy;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSvgRenderer>
+#include <QTransform>
 #include <memory>
 #include <optional>
 
@@ -12,16 +13,18 @@
 // of a long animation are not needed at start-up), then rasterised at the scale it is drawn
 // at and kept until that scale or its tint changes, so a still frame is a few image blits.
 // Leaving the screen lets go of both the parsed art and the rasters: only the screen on show
-// holds memory beyond the SVG text.
+// holds memory beyond the SVG text. Shapes with the same art share one raster, so art that
+// recurs from frame to frame of an animation, only placed anew, is rasterised once.
 class Shape : public DisplayObject {
 public:
-    // `svg` is a complete document whose art lies in a group with the id "content",
-    // in this object's own coordinates.
-    explicit Shape(QByteArray svg);
+    // `svg` is a complete document whose art lies in a group with the id "content", placed
+    // in this object's own coordinates by `placement` (which may turn it).
+    explicit Shape(QByteArray svg, QTransform placement = {});
 
     // Whether Qt's SVG renderer can draw the art (parses it if not done yet).
     bool isValid() const;
 
+    // The placed art's extent.
     QRectF contentBounds() const override;
     void draw(QPainter& painter, RenderContext& context) const override;
     void releaseCaches() override;
@@ -32,15 +35,19 @@ public:
 
 private:
     QSvgRenderer& renderer() const;
+    QRectF artBounds() const;  // before placement
+    // The untinted raster at `scale`, shared with every shape of the same art.
+    void rasterise(double scale) const;
     // The art at `scale`, untinted; `origin` is where its top left lands in device pixels.
     QImage render(double scale, QPoint* origin) const;
     static QImage tinted(const QImage& plain, QColor tint);
 
     QByteArray svg_;
+    QTransform placement_;
     mutable std::unique_ptr<QSvgRenderer> renderer_;
     mutable std::optional<QRectF> bounds_;  // kept when the parsed art is let go
-    mutable QImage plain_;   // the art at rasterScale_, untinted
-    mutable QImage raster_;  // what is drawn: plain_, or plain_ tinted
+    mutable QImage plain_;                  // the art at rasterScale_, untinted
+    mutable QImage raster_;                 // what is drawn: plain_, or plain_ tinted
     mutable QPoint rasterOrigin_;
     mutable double rasterScale_ = 0.0;
     mutable std::optional<QColor> rasterTint_;

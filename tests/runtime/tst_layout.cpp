@@ -1,7 +1,10 @@
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "Layout.h"
+#include "RenderContext.h"
 #include "Shape.h"
 
 using Kind = DisplayObject::Kind;
@@ -102,6 +105,80 @@ private slots:
             QFAIL("no error");
         } catch (const LayoutError& error) {
             QCOMPARE(QString::fromUtf8(error.what()), message);
+        }
+    }
+
+    void artPlacedInAFrameDrawsAsTheSvgDoes_data() {
+        // Frame art with a transform of its own is rasterised apart and placed at draw time;
+        // a transform the loader does not read stays inside the art.
+        QTest::addColumn<QString>("transform");
+        QTest::newRow("translate and rotate") << "translate(100,50) rotate(30)";
+        QTest::newRow("rotate about a point") << "rotate(-45 60 40)";
+        QTest::newRow("scale") << "translate(20,10) scale(1.5,0.75)";
+        QTest::newRow("matrix") << "matrix(0.8,0.6,-0.6,0.8,90,20)";
+        QTest::newRow("skew, kept in the art") << "translate(40,40) skewX(20)";
+    }
+    void artPlacedInAFrameDrawsAsTheSvgDoes() {
+        QFETCH(QString, transform);
+        const QByteArray svg =
+            QStringLiteral(
+                R"x(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="150">)x"
+                R"x(<g id="anim" transform="translate(10,5)"><g class="frame">)x"
+                R"x(<g stroke="#000" stroke-width="3"><g transform="%1">)x"
+                R"x(<rect width="60" height="20" fill="#e8453c"/>)x"
+                R"x(<circle cx="10" cy="30" r="8" fill="#3d8bff"/></g></g></g></g></svg>)x")
+                .arg(transform)
+                .toUtf8();
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("placed.svg")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(svg);
+        file.close();
+        const Layout layout = Layout::load(file.fileName());
+        // Drawn larger than designed, as on a big screen.
+        QImage drawn(300, 225, QImage::Format_ARGB32_Premultiplied), expected = drawn;
+        drawn.fill(Qt::white);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&drawn);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(1.5, 1.5);
+            RenderContext context(1.5);
+            context.drawChild(painter, layout.root());
+            QPainter reference(&expected);
+            reference.setRenderHint(QPainter::Antialiasing);
+            QSvgRenderer(svg).render(&reference, QRectF(0, 0, 300, 225));
+        }
+        // Each colour's blob lands where the SVG puts it, as large: edges may resample when
+        // placed art turns or scales, the art itself does not move.
+        for (const QColor colour : {QColor(0xe8453c), QColor(0x3d8bff)}) {
+            auto blob = [&](const QImage& image) {
+                QPointF sum;
+                int count = 0;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x) {
+                        const QColor c = image.pixelColor(x, y);
+                        if (std::abs(c.red() - colour.red()) +
+                                std::abs(c.green() - colour.green()) +
+                                std::abs(c.blue() - colour.blue()) <
+                            60) {
+                            sum += QPointF(x, y);
+                            ++count;
+                        }
+                    }
+                return std::pair(count ? sum / count : QPointF(), count);
+            };
+            const auto [drawnAt, drawnArea] = blob(drawn);
+            const auto [expectedAt, expectedArea] = blob(expected);
+            QVERIFY(expectedArea > 50);
+            QVERIFY2(QLineF(drawnAt, expectedAt).length() < 1.0,
+                     qPrintable(QStringLiteral("%1,%2 vs %3,%4")
+                                    .arg(drawnAt.x())
+                                    .arg(drawnAt.y())
+                                    .arg(expectedAt.x())
+                                    .arg(expectedAt.y())));
+            QVERIFY2(std::abs(drawnArea - expectedArea) < expectedArea / 5,
+                     qPrintable(QStringLiteral("%1 vs %2").arg(drawnArea).arg(expectedArea)));
         }
     }
 
