@@ -35,6 +35,17 @@ double BenchApp::frame(QSize size) {
 double BenchApp::render(QSize size) {
     if (image_.size() != size) image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
     return millisecondsOf([&] {
+        // As the window does: what changed is painted over the last frame.
+        const QRegion area = stage().damage(size);
+        if (area.isEmpty()) return;
+        QPainter painter(&image_);
+        stage().render(painter, size, 1.0, area);
+    });
+}
+
+double BenchApp::renderWhole(QSize size) {
+    if (image_.size() != size) image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    return millisecondsOf([&] {
         QPainter painter(&image_);
         stage().render(painter, size);
     });

@@ -26,10 +26,12 @@ public:
     // An interstitial prepared, loaded and shown over the current screen.
     void showInterstitial();
 
-    // One tick then one full render at `size`; returns the milliseconds both took.
+    // One tick then one render at `size`; returns the milliseconds both took.
     double frame(QSize size);
-    // A full render only.
+    // A render of what changed since the last one, into the same image, as the window does.
     double render(QSize size);
+    // A render of the whole screen, whatever changed.
+    double renderWhole(QSize size);
     const QImage& image() const { return image_; }
 
 private:

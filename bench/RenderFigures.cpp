@@ -125,7 +125,7 @@ void costGrowthFigures(Report& report) {
         app.openTintedPage(entry.picture);
         app.render(base);
         Samples samples;
-        for (int i = 0; i < 200; ++i) samples.add(app.render(base));
+        for (int i = 0; i < 200; ++i) samples.add(app.renderWhole(base));
         if (entry.regionCount < fewestRegions) {
             fewestRegions = entry.regionCount;
             fewest = samples.median();
@@ -160,7 +160,7 @@ void costGrowthFigures(Report& report) {
     for (QSize size : sizes) {
         app.render(size);
         Samples samples;
-        for (int i = 0; i < 200; ++i) samples.add(app.render(size));
+        for (int i = 0; i < 200; ++i) samples.add(app.renderWhole(size));
         if (size == base) baseMs = samples.median();
         report.add({"render pc_3 " + sizeName(size),
                     "ms",

@@ -1,5 +1,7 @@
 #include "DisplayObject.h"
 
+#include <utility>
+
 #include <QPainter>
 
 #include "RenderContext.h"
@@ -145,6 +147,21 @@ void DisplayObject::changed() {
     DisplayObject* root = this;
     while (root->parent_) root = root->parent_;
     ++root->revision_;
+    // A screen being built or entered changes most of itself: past this many, it is redrawn
+    // whole rather than piece by piece.
+    constexpr size_t kMostListed = 256;
+    Changes& changes = root->changes_;
+    if (changes.everything) return;
+    if (changes.objects.size() < kMostListed) {
+        changes.objects.push_back(this);
+    } else {
+        changes.objects.clear();
+        changes.everything = true;
+    }
+}
+
+DisplayObject::Changes DisplayObject::takeChanges() {
+    return std::exchange(changes_, Changes{});
 }
 
 void DisplayObject::copyStateTo(DisplayObject& copy) const {

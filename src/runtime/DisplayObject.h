@@ -93,6 +93,18 @@ public:
 
     quint64 revision() const { return revision_; }
 
+    // What changed since the last draw, kept by the root of a tree: the objects that changed,
+    // or `everything` when too many did to be worth listing. Taking them starts a new list.
+    struct Changes {
+        std::vector<const DisplayObject*> objects;
+        bool everything = false;
+    };
+    Changes takeChanges();
+    const Changes& changes() const { return changes_; }
+    // Where the object and its drawn children were, in output pixels, when last drawn.
+    QRectF drawnArea() const { return drawnArea_; }
+    void setDrawnArea(QRectF area) const { drawnArea_ = area; }
+
 protected:
     void changed();
     // Position, scale, visibility and tint.
@@ -111,4 +123,6 @@ private:
     std::vector<std::pair<QString, TapHandler>> handlers_;
     std::function<void()> enterHook_;
     quint64 revision_ = 0;
+    Changes changes_;
+    mutable QRectF drawnArea_;
 };

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 #include "DisplayObject.h"
 
@@ -14,7 +15,11 @@ static double rasterFactor(double scale) {
 }
 
 void RenderContext::drawChild(QPainter& painter, const DisplayObject& child) {
-    if (!child.visible() || child.scaleX() == 0.0 || child.scaleY() == 0.0) return;
+    if (!child.visible() || child.scaleX() == 0.0 || child.scaleY() == 0.0) {
+        child.setDrawnArea({});
+        return;
+    }
+    const QRectF drawnBefore = std::exchange(drawn_, QRectF());
     const auto savedTint = tint_;
     const double savedScale = rasterScale_;
     const QTransform savedTransform = painter.transform();
@@ -22,6 +27,11 @@ void RenderContext::drawChild(QPainter& painter, const DisplayObject& child) {
     rasterScale_ *= std::max(rasterFactor(child.scaleX()), rasterFactor(child.scaleY()));
     painter.setTransform(child.localTransform() * savedTransform);
     child.draw(painter, *this);
+    if (child.kind() == DisplayObject::Kind::Shape ||
+        child.kind() == DisplayObject::Kind::TextField)
+        drawn_ |= painter.transform().mapRect(child.contentBounds());
+    child.setDrawnArea(drawn_);
+    drawn_ |= drawnBefore;
     painter.setTransform(savedTransform);
     tint_ = savedTint;
     rasterScale_ = savedScale;

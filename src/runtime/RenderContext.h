@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRectF>
 #include <optional>
 
 class DisplayObject;
@@ -12,7 +13,8 @@ class RenderContext {
 public:
     explicit RenderContext(double deviceScale) : rasterScale_(deviceScale) {}
 
-    // Draws a visible child with its transform, tint and raster scale applied.
+    // Draws a visible child with its transform, tint and raster scale applied, and notes
+    // the area it covered (see DisplayObject::drawnArea).
     void drawChild(QPainter& painter, const DisplayObject& child);
 
     std::optional<QColor> tint() const { return tint_; }
@@ -21,4 +23,5 @@ public:
 private:
     std::optional<QColor> tint_;
     double rasterScale_;
+    QRectF drawn_;  // covered so far by the object being drawn
 };

@@ -107,35 +107,88 @@ bool Stage::isAnimating() const {
     return root && anyClip(*root, [](const Clip& clip) { return clip.isPlaying(); });
 }
 
-void Stage::render(QPainter& painter, QSize output, double pixelRatio) {
-    painter.fillRect(QRect(QPoint(0, 0), output), kLetterbox);
+void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion area) {
+    const QRect all(QPoint(0, 0), output);
+    if (area.isEmpty()) area = all;
+    painter.save();
+    painter.setClipRegion(area);
+    painter.fillRect(all, kLetterbox);
     Clip* root = screen();
     if (root != rendered_ && rendered_) rendered_->releaseCaches();
     rendered_ = root;
     renderedSize_ = output;
-    if (!root) return;
-    renderedRevision_ = root->revision();
-    const Fit f = fit(output);
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.translate(f.offset);
-    painter.setClipRect(QRectF(0, 0, kDesignWidth * f.scale, kDesignHeight * f.scale));
-    painter.scale(f.scale, f.scale);
-    RenderContext context(f.scale * pixelRatio);
-    // The painter of a high-density device already carries its pixel ratio.
-    context.drawChild(painter, *root);
-    for (const StageOverlay* overlay : overlays_) overlay->draw(painter);
+    if (root) {
+        renderedRevision_ = root->revision();
+        root->takeChanges();
+        const Fit f = fit(output);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate(f.offset);
+        painter.setClipRect(QRectF(0, 0, kDesignWidth * f.scale, kDesignHeight * f.scale),
+                            Qt::IntersectClip);
+        painter.scale(f.scale, f.scale);
+        RenderContext context(f.scale * pixelRatio);
+        // The painter of a high-density device already carries its pixel ratio.
+        context.drawChild(painter, *root);
+        for (const StageOverlay* overlay : overlays_) overlay->draw(painter);
+    }
     renderedOverlayRevision_ = overlayRevision();
     painter.restore();
 }
 
-bool Stage::needsRedraw(QSize output) const {
+namespace {
+
+// Whether the object is drawn as things stand: it and every holder shown, each in the part
+// of its holder on show (the current frame of a clip, say).
+bool drawnNow(const DisplayObject& object, const DisplayObject& root) {
+    const DisplayObject* at = &object;
+    for (; at != &root; at = at->parent()) {
+        const DisplayObject* holder = at->parent();
+        if (!holder || !at->visible() || at->scaleX() == 0.0 || at->scaleY() == 0.0) return false;
+        const auto drawn = holder->drawnChildren();
+        if (std::find(drawn.begin(), drawn.end(), at) == drawn.end()) return false;
+    }
+    return root.visible();
+}
+
+// The area in output pixels the object would cover if drawn now through `transform`.
+QRectF areaOf(const DisplayObject& object, const QTransform& transform) {
+    if (!object.visible() || object.scaleX() == 0.0 || object.scaleY() == 0.0) return {};
+    QRectF area;
+    if (object.kind() == DisplayObject::Kind::Shape ||
+        object.kind() == DisplayObject::Kind::TextField)
+        area = transform.mapRect(object.contentBounds());
+    for (const DisplayObject* child : object.drawnChildren())
+        area |= areaOf(*child, child->localTransform() * transform);
+    return area;
+}
+
+}  // namespace
+
+QRegion Stage::damage(QSize output) const {
+    const QRect all(QPoint(0, 0), output);
     const Clip* root = screen();
-    return root != rendered_ || output != renderedSize_ ||
-           (root && root->revision() != renderedRevision_) ||
-           overlayRevision() != renderedOverlayRevision_;
+    if (root != rendered_ || output != renderedSize_ ||
+        overlayRevision() != renderedOverlayRevision_)
+        return all;
+    if (!root || root->revision() == renderedRevision_) return {};
+    const DisplayObject::Changes& changes = root->changes();
+    if (changes.everything) return all;
+    const Fit f = fit(output);
+    const QTransform toOutput = QTransform::fromScale(f.scale, f.scale) *
+                                QTransform::fromTranslate(f.offset.x(), f.offset.y());
+    QRegion damage;
+    for (const DisplayObject* object : changes.objects) {
+        QRectF area = object->drawnArea();
+        if (drawnNow(*object, *root)) area |= areaOf(*object, object->globalTransform() * toOutput);
+        // Rasters reach a little past the art (antialiased edges, a spare pixel or two, scaled
+        // up with the art in a pop-in, snapped to whole pixels).
+        constexpr int kSpare = 6;
+        if (!area.isEmpty())
+            damage += area.toAlignedRect().adjusted(-kSpare, -kSpare, kSpare, kSpare) & all;
+    }
+    return damage;
 }
 
 QPointF Stage::toDesign(QPointF outputPoint, QSize output) {

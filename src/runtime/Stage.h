@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRegion>
 #include <QSize>
 #include <functional>
 #include <memory>
@@ -45,9 +46,13 @@ public:
     bool isAnimating() const;
 
     // Draws the screen letterboxed into `output` logical pixels; `pixelRatio` is the
-    // device's pixels per logical pixel, so art is rasterised for the real device.
-    void render(QPainter& painter, QSize output, double pixelRatio = 1.0);
-    bool needsRedraw(QSize output) const;
+    // device's pixels per logical pixel, so art is rasterised for the real device. Only
+    // `area` is painted (the rest of the output is left as it was); by default, all of it.
+    void render(QPainter& painter, QSize output, double pixelRatio = 1.0, QRegion area = {});
+    // What must be painted anew since the last render at `output` for the picture to be
+    // right: the areas of what changed, before and after, or all of it.
+    QRegion damage(QSize output) const;
+    bool needsRedraw(QSize output) const { return !damage(output).isEmpty(); }
     // Design coordinates of a point in `output`, for mapping window input.
     static QPointF toDesign(QPointF outputPoint, QSize output);
     static QPointF toOutput(QPointF designPoint, QSize output);

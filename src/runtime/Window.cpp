@@ -35,7 +35,7 @@ void Window::frame() {
     if (due - ticksRun_ > kMostTicksPerFrame) ticksRun_ = due - kMostTicksPerFrame;
     for (; ticksRun_ < due && !stage_.hasQuit(); ++ticksRun_) stage_.tick();
     if (stage_.hasQuit()) return;
-    if (stage_.needsRedraw(size())) paint();
+    paint(stage_.damage(size()));
     if (stage_.isAnimating())
         requestUpdate();
     else
@@ -46,13 +46,13 @@ void Window::wake() {
     if (asleep_) requestUpdate();
 }
 
-void Window::paint() {
-    if (!isExposed()) return;
-    const QRect area(QPoint(0, 0), size());
+void Window::paint(const QRegion& area) {
+    if (!isExposed() || area.isEmpty()) return;
+    // Only what changed is painted and sent; the backing store keeps the rest.
     backingStore_.beginPaint(area);
     {
         QPainter painter(backingStore_.paintDevice());
-        stage_.render(painter, size(), devicePixelRatio());
+        stage_.render(painter, size(), devicePixelRatio(), area);
     }
     backingStore_.endPaint();
     backingStore_.flush(area);
@@ -70,13 +70,13 @@ void Window::paint() {
 
 void Window::exposeEvent(QExposeEvent*) {
     if (!isExposed()) return;
-    paint();
+    paint(QRect(QPoint(0, 0), size()));
     wake();
 }
 
 void Window::resizeEvent(QResizeEvent*) {
     backingStore_.resize(size());
-    if (isExposed()) paint();
+    if (isExposed()) paint(QRect(QPoint(0, 0), size()));
 }
 
 QPointF Window::toDesign(QPointF windowPoint) const {

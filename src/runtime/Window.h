@@ -28,7 +28,7 @@ protected:
 
 private:
     void frame();
-    void paint();
+    void paint(const QRegion& area);
     void wake();
     QPointF toDesign(QPointF windowPoint) const;
 
