@@ -32,9 +32,14 @@ void SimulatedAdNetwork::presentOn(Stage& stage) {
     stage.addOverlay(*this);
 }
 
+void SimulatedAdNetwork::record(Request request) {
+    if (requests_.size() == kRequestsKept) requests_.erase(requests_.begin());
+    requests_.push_back(std::move(request));
+}
+
 void SimulatedAdNetwork::showBanner(const QString& unitId, QSize, BannerPosition,
                                     const AdRequestParameters& parameters) {
-    requests_.push_back({QStringLiteral("banner"), unitId, parameters});
+    record({QStringLiteral("banner"), unitId, parameters});
     if (banner_ != Banner::Hidden) return;
     banner_ = Banner::Loading;
     bannerDue_ = clock_.seconds() + kBannerLoadSeconds;
@@ -52,7 +57,7 @@ void SimulatedAdNetwork::prepareInterstitial(const QString& unitId) {
 void SimulatedAdNetwork::prepareInterstitial(const AdRequestParameters& parameters) {
     // The load goes out now, for the unit set up before, with these parameters.
     if (interstitialUnit_.isEmpty()) return;
-    requests_.push_back({QStringLiteral("interstitial"), interstitialUnit_, parameters});
+    record({QStringLiteral("interstitial"), interstitialUnit_, parameters});
     interstitialLoading_ = true;
     interstitialDue_ = clock_.seconds() + kInterstitialLoadSeconds;
 }

@@ -16,6 +16,9 @@ public:
     static constexpr double kBannerLoadSeconds = 0.5;
     static constexpr double kInterstitialLoadSeconds = 1.0;
     static constexpr QSize kBannerSize{320, 50};
+    // Every screen entry sends a request or two, and a child may play for hours: only the
+    // latest are remembered.
+    static constexpr size_t kRequestsKept = 100;
 
     // What went out to the network.
     struct Request {
@@ -26,6 +29,7 @@ public:
 
     explicit SimulatedAdNetwork(Clock& clock) : clock_(clock) {}
 
+    // The latest kRequestsKept requests, oldest first.
     const std::vector<Request>& requests() const { return requests_; }
     bool isBannerShowing() const { return banner_ == Banner::Shown; }
     bool isInterstitialShowing() const { return interstitialShowing_; }
@@ -61,6 +65,7 @@ private:
         QString key;
         AdNotificationHandler handler;
     };
+    void record(Request request);
     void notify(AdNotification notification, const QString& type, const QString& data);
     void closeInterstitial();
 

@@ -48,6 +48,21 @@ private slots:
         QVERIFY(!network->isBannerShowing());
     }
 
+    void manyVisitsKeepOnlyTheLatestRequests() {
+        // Every entry of screen 1 asks for a banner and an interstitial; going back and forth
+        // for hours must not grow the network's log without end.
+        for (int visit = 0; visit < 60; ++visit) {
+            tap("btn_mulai");
+            tap("btn_kembaliawal1");
+        }
+        tap("btn_mulai");
+        const auto& requests = network->requests();
+        QCOMPARE(requests.size(), SimulatedAdNetwork::kRequestsKept);
+        QCOMPARE(requests[requests.size() - 2].format, QStringLiteral("banner"));
+        QCOMPARE(requests.back().format, QStringLiteral("interstitial"));
+        QVERIFY(requests.back().parameters.childDirected);
+    }
+
     void anInterstitialCoversTheAppUntilClosedAndTheAppRunsOn() {
         tap("btn_mulai");
         h->seconds(SimulatedAdNetwork::kInterstitialLoadSeconds + 0.1);

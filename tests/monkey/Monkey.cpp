@@ -1,0 +1,755 @@
+#include "Monkey.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "AppFrames.h"
+#include "NoAdNetwork.h"
+#include "Palette.h"
+#include "SimulatedAdNetwork.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator counts for itself; GCC ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
+namespace {
+
+// Files and the heap are compared with the model this often, and at the end; files also after
+// every save and launch.
+constexpr long kCheckpointEvents = 1000;
+// What a launch parses and lays out lazily has settled by this age: later growth is growth.
+constexpr long kSettledEvents = 5000;
+constexpr double kHalvesLimitMiB = 1.0;
+// Settled launches of all seeds grow by 0 to 4 KiB per thousand events as the rest of their
+// art gets parsed; a leak of a few hundred bytes per screen visit crosses this. Short runs
+// have too few settled events to tell the two apart.
+constexpr double kSettledLimitKiBPerThousand = 16.0;
+constexpr long kSettledEventsJudged = 50000;
+constexpr int kRecentEvents = 16;
+
+const QString kZero = QStringLiteral("0");
+const QString kOne = QStringLiteral("1");
+
+// Bytes the program holds on the heap now: with a sanitizer, its own allocator's count.
+double heapMiB() {
+#if defined(__SANITIZE_ADDRESS__)
+    return double(__sanitizer_get_current_allocated_bytes()) / (1 << 20);
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1 << 20);
+#endif
+}
+
+const char* stepName(int step) {
+    static const char* const names[] = {"frame tick", "press", "release", "back key"};
+    return names[step];
+}
+
+void collectTappable(DisplayObject& object, std::vector<DisplayObject*>& out) {
+    for (DisplayObject* child : object.drawnChildren()) {
+        if (!child->visible()) continue;
+        if (child->isTappable()) out.push_back(child);
+        collectTappable(*child, out);
+    }
+}
+
+// Every node of a tree, shown or not, in document order.
+void forEachNode(DisplayObject& object, const std::function<void(DisplayObject&)>& visit) {
+    visit(object);
+    for (const auto& child : object.children()) forEachNode(*child, visit);
+}
+
+// The picture of a result screen ("hc_4"), else 0.
+int resultPicture(const QString& screen) {
+    return screen.startsWith(QLatin1String("hc_")) ? screen.mid(3).toInt() : 0;
+}
+
+}  // namespace
+
+Monkey::Monkey(const MonkeyOptions& options) : options_(options), random_(options.seed) {
+    if (!folder_.isValid()) throw std::runtime_error("no temporary folder for the app's files");
+}
+
+Monkey::~Monkey() {
+    // The app holds on to the ad network until it is gone.
+    h_.reset();
+}
+
+MonkeyResult Monkey::run() {
+    try {
+        launch();
+        for (event_ = 1; event_ <= options_.events; ++event_) {
+            nextEvent();
+            if (h_->stage().hasQuit())
+                restart("the exit button ended the app; the child opens it again");
+            if (event_ % kCheckpointEvents == 0) checkpoint();
+            result_.events = event_;
+        }
+        checkpoint();
+        checkHeap();
+    } catch (const MonkeyFailure& failure) {
+        result_.failure = QString::fromUtf8(failure.what());
+    } catch (const std::exception& error) {
+        result_.failure = QStringLiteral("the app threw: ") + QString::fromUtf8(error.what());
+    }
+    if (result_.failure) result_.failedAt = std::clamp(event_, 1L, options_.events);
+    result_.picturesCompleted = int(std::count(completed_.begin(), completed_.end(), true));
+    result_.screensVisited = int(visited_.size());
+    result_.lastEvents = QStringList(recent_.begin(), recent_.end());
+    return result_;
+}
+
+void Monkey::launch() {
+    h_.reset();
+    network_.reset();
+    simulated_ = nullptr;
+    probed_.clear();
+    loadedThisLaunch_ = false;
+    pressed_ = nullptr;
+    h_ = std::make_unique<Harness>(folder_.path());
+    if (options_.network == Network::Simulated) {
+        auto simulated = std::make_unique<SimulatedAdNetwork>(h_->clock);
+        simulated_ = simulated.get();
+        network_ = std::move(simulated);
+    } else {
+        network_ = std::make_unique<NoAdNetwork>();
+    }
+    h_->launch(network_.get());
+    ++result_.launches;
+    launchedAt_ = event_;
+    wasInterstitialShowing_ = false;
+    discover();
+    screenEntered(screenName());
+    checkTimeline();
+    checkProgressOnDisk();
+}
+
+void Monkey::restart(const char* why) {
+    note(QString::fromLatin1(why));
+    launch();
+}
+
+// ---- the event mix ----
+
+void Monkey::nextEvent() {
+    enum Event {
+        Tick,
+        Ticks,
+        ClockJump,
+        TapNamed,
+        TapAnywhere,
+        DoubleTap,
+        Slide,
+        BackKey,
+        ColourByKey,
+        CloseAdvert,
+        Render,
+        Restart,
+        Count
+    };
+    // Out of about ten thousand. Named taps dominate, so the monkey goes through doors rather
+    // than poking at the background; ticks come often enough for pop-ins, interludes and
+    // adverts to get on.
+    std::array<int, Count> weight{};
+    weight[Tick] = 1400;
+    weight[Ticks] = 400;
+    weight[ClockJump] = 150;
+    weight[TapNamed] = 4500;
+    weight[TapAnywhere] = 1200;
+    weight[DoubleTap] = 500;
+    weight[Slide] = 500;
+    weight[BackKey] = 400;
+    weight[Render] = 10;
+    weight[Restart] = 1;
+    const int picture = currentPicture();
+    const bool advert = interstitialShowing();
+    // Coloring by the key now and then gets pictures completed, so result screens, saves and
+    // the second selection screen come into play.
+    if (picture && !advert) weight[ColourByKey] = 500;
+    if (advert) weight[CloseAdvert] = 4000;
+
+    int total = 0;
+    for (int w : weight) total += w;
+    int draw = random_.below(total);
+    int event = 0;
+    while (draw >= weight[size_t(event)]) draw -= weight[size_t(event++)];
+
+    switch (event) {
+        case Tick:
+            note(QStringLiteral("frame tick"));
+            tick();
+            break;
+        case Ticks: {
+            // Mostly a moment; now and then long enough for an interlude to run out.
+            const int count =
+                random_.chance(0.2) ? random_.between(100, 300) : random_.between(2, 30);
+            note(QStringLiteral("%1 frame ticks").arg(count));
+            for (int i = 0; i < count; ++i) tick();
+            break;
+        }
+        case ClockJump:
+            jumpClock();
+            break;
+        case TapNamed:
+            tapNamed();
+            break;
+        case TapAnywhere:
+            tapAnywhere();
+            break;
+        case DoubleTap:
+            doubleTap();
+            break;
+        case Slide:
+            slide();
+            break;
+        case BackKey:
+            note(QStringLiteral("back key"));
+            backKey();
+            break;
+        case ColourByKey:
+            colourByKey(picture);
+            break;
+        case CloseAdvert:
+            closeAdvert();
+            break;
+        case Render:
+            render();
+            break;
+        case Restart:
+            restart("the app killed and opened again");
+            break;
+    }
+}
+
+std::vector<DisplayObject*> Monkey::tappableObjects() const {
+    std::vector<DisplayObject*> objects;
+    if (Clip* root = h_->stage().screen()) collectTappable(*root, objects);
+    return objects;
+}
+
+QPointF Monkey::anyPoint() {
+    for (int attempt = 0;; ++attempt) {
+        // A few land in the letterbox, outside the design area, as a window's edge would give.
+        const QPointF point = random_.chance(0.03)
+                                  ? QPointF(random_.between(-40, Stage::kDesignWidth + 40),
+                                            random_.between(-40, Stage::kDesignHeight + 40))
+                                  : QPointF(random_.unit() * Stage::kDesignWidth,
+                                            random_.unit() * Stage::kDesignHeight);
+        // Most points that would land on the exit button land elsewhere: an app that lives
+        // long gets more screen visits to go wrong on. It still ends now and then.
+        if (attempt == 3 || !isExitButton(h_->stage().hitTest(point)) || random_.chance(0.05))
+            return point;
+    }
+}
+
+bool Monkey::isExitButton(const DisplayObject* object) const {
+    return object && object->name() == QLatin1String("btn_keluar1");
+}
+
+std::optional<QPointF> Monkey::pointOn(const DisplayObject& object) {
+    // Anywhere on the object, not only near its middle: a few random points of its box, the
+    // first that the hit test gives to the object.
+    const QRectF box = object.globalTransform().mapRect(object.contentBounds()) &
+                       QRectF(0, 0, Stage::kDesignWidth, Stage::kDesignHeight);
+    if (box.isEmpty()) return std::nullopt;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QPointF point(box.left() + random_.unit() * box.width(),
+                            box.top() + random_.unit() * box.height());
+        if (h_->stage().hitTest(point) == &object) return point;
+    }
+    return std::nullopt;
+}
+
+DisplayObject* Monkey::someObject() {
+    std::vector<DisplayObject*> objects = tappableObjects();
+    // The exit button ends the app; a child finds it now and then, not at every title visit.
+    if (objects.size() > 1 && !random_.chance(0.02))
+        std::erase_if(objects, [this](const DisplayObject* o) { return isExitButton(o); });
+    return objects.empty() ? nullptr : objects[size_t(random_.below(int(objects.size())))];
+}
+
+void Monkey::tapNamed() {
+    const DisplayObject* target = someObject();
+    const auto point = target ? pointOn(*target) : std::nullopt;
+    if (!point) {
+        // Popping in from nothing, or covered: the finger lands somewhere else.
+        if (target) note(QStringLiteral("tap %1: no point reaches it").arg(target->path()));
+        tapAnywhere();
+        return;
+    }
+    note(QStringLiteral("tap %1 at (%2, %3)").arg(target->path()).arg(point->x()).arg(point->y()));
+    tap(*point);
+}
+
+void Monkey::tapAnywhere() {
+    const QPointF point = anyPoint();
+    note(QStringLiteral("tap at (%1, %2)").arg(point.x()).arg(point.y()));
+    tap(point);
+}
+
+void Monkey::doubleTap() {
+    std::optional<QPointF> point;
+    if (random_.chance(0.5))
+        if (const DisplayObject* object = someObject()) point = pointOn(*object);
+    if (!point) point = anyPoint();
+    const int gap = random_.between(0, 8);
+    note(QStringLiteral("double tap at (%1, %2), %3 ticks apart")
+             .arg(point->x())
+             .arg(point->y())
+             .arg(gap));
+    tap(*point);
+    for (int i = 0; i < gap; ++i) tick();
+    tap(*point);
+}
+
+void Monkey::slide() {
+    auto somewhere = [this] {
+        if (random_.chance(0.7))
+            if (const DisplayObject* object = someObject())
+                if (const auto point = pointOn(*object)) return *point;
+        return anyPoint();
+    };
+    const QPointF from = somewhere();
+    const int hold = random_.between(0, 40);
+    const bool stays = random_.chance(0.3);  // a long press that lifts where it came down
+    press(from);
+    for (int i = 0; i < hold; ++i) tick();
+    const QPointF to = stays ? from : somewhere();
+    note(QStringLiteral("press at (%1, %2), %3 ticks, release at (%4, %5)")
+             .arg(from.x())
+             .arg(from.y())
+             .arg(hold)
+             .arg(to.x())
+             .arg(to.y()));
+    release(to);
+}
+
+bool Monkey::tapObject(const QString& name) {
+    // The wrong-answer message covers part of the page for a second or two; a child waits.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        Clip* root = h_->stage().screen();
+        DisplayObject* object = root ? root->find(name) : nullptr;
+        if (!object) return false;
+        // Where random points miss (a thin region), the stage's own search finds one.
+        auto point = pointOn(*object);
+        if (!point) point = h_->stage().tapPoint(*object);
+        if (point) {
+            tap(*point);
+            return true;
+        }
+        for (int i = 0; i < 40; ++i) tick();
+    }
+    return false;
+}
+
+void Monkey::colourByKey(int picture) {
+    const PictureCatalogue::Entry& entry = PictureCatalogue::entry(picture);
+    note(QStringLiteral("color %1 by its key, then OK").arg(AppFrames::pageLabel(picture)));
+    for (int region = 1; region <= entry.regionCount; ++region) {
+        const int shade = entry.expectedShade(region);
+        const QString pencil =
+            QStringLiteral("pensil") + Palette::colourNames()[size_t((shade - 1) / 8)];
+        const QString regionName = QStringLiteral("a%1").arg(region);
+        if (!tapObject(pencil) || !tapObject(Palette::swatchName(shade)) ||
+            !tapObject(regionName)) {
+            note(QStringLiteral("gave up coloring at %1").arg(regionName));
+            return;
+        }
+    }
+    if (!tapObject(QStringLiteral("btnok_%1").arg(picture))) {
+        note(QStringLiteral("gave up: no point reaches OK"));
+        return;
+    }
+    if (screenName() != AppFrames::resultLabel(picture))
+        fail(QStringLiteral("every region colored by its key, yet OK led to \"%1\", not \"%2\"; "
+                            "%3 of %4 regions right")
+                 .arg(screenName(), AppFrames::resultLabel(picture))
+                 .arg(h_->app().coloringPage(picture).nilaibenar())
+                 .arg(entry.regionCount));
+}
+
+void Monkey::jumpClock() {
+    // From a second to four hours: the device asleep, the app in the background.
+    const double seconds = std::exp(random_.unit() * std::log(4 * 3600.0));
+    note(QStringLiteral("clock jumps %1 s, then a frame tick").arg(seconds, 0, 'f', 1));
+    h_->clock.advance(seconds);
+    tick();
+}
+
+void Monkey::render() {
+    // Window sizes of a laptop, a full-HD screen, a phone upright and a small window.
+    static const QSize sizes[] = {{1280, 720}, {1920, 1080}, {412, 915}, {640, 480}};
+    const QSize size = sizes[random_.below(4)];
+    note(QStringLiteral("draw the window at %1x%2").arg(size.width()).arg(size.height()));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    h_->stage().render(painter, size);
+    painter.end();
+    if (h_->stage().needsRedraw(size))
+        fail(QStringLiteral("the stage wants drawing again right after it was drawn"));
+}
+
+void Monkey::closeAdvert() {
+    const QRectF close = SimulatedAdNetwork::closeButton();
+    const QPointF inside(close.left() + random_.unit() * close.width(),
+                         close.top() + random_.unit() * close.height());
+    switch (random_.below(3)) {
+        case 0:
+            note(QStringLiteral("tap the advert's close button at (%1, %2)")
+                     .arg(inside.x())
+                     .arg(inside.y()));
+            tap(inside);
+            if (interstitialShowing())
+                fail(QStringLiteral("a tap on its close button left the advert up"));
+            break;
+        case 1:
+            note(QStringLiteral("back key on the advert"));
+            backKey();
+            if (interstitialShowing()) fail(QStringLiteral("the back key left the advert up"));
+            break;
+        default: {
+            const QPointF away = anyPoint();
+            note(QStringLiteral("press the advert's close button, slide off to (%1, %2)")
+                     .arg(away.x())
+                     .arg(away.y()));
+            press(inside);
+            release(away);
+            if (!close.contains(away) && !interstitialShowing())
+                fail(QStringLiteral("a press that slid off the close button closed the advert"));
+        }
+    }
+}
+
+// ---- steps ----
+
+Monkey::Before Monkey::before() const {
+    return {entries_, h_->sound.events.size(), screenName(), interstitialShowing()};
+}
+
+void Monkey::tick() {
+    if (h_->stage().hasQuit()) return;  // the rest of the gesture never arrives
+    const Before was = before();
+    h_->frames(1);
+    afterStep(Step::Tick, was);
+}
+
+void Monkey::press(QPointF point) {
+    if (h_->stage().hasQuit()) return;  // the rest of the gesture never arrives
+    const Before was = before();
+    pressed_ = was.captured ? nullptr : h_->stage().hitTest(point);
+    h_->stage().press(point);
+    afterStep(Step::Press, was);
+}
+
+void Monkey::release(QPointF point) {
+    if (h_->stage().hasQuit()) return;  // the rest of the gesture never arrives
+    const Before was = before();
+    DisplayObject* pressed = std::exchange(pressed_, nullptr);
+    // A release lifts a button's down look first and then asks what lies under the finger,
+    // so the up look decides; do the same here before asking.
+    if (pressed && pressed->kind() == DisplayObject::Kind::Button)
+        static_cast<Button*>(pressed)->setPressed(false);
+    const bool sameObject = !was.captured && pressed && h_->stage().hitTest(point) == pressed;
+    h_->stage().release(point);
+    if (pressed && pressed->kind() == DisplayObject::Kind::Button &&
+        static_cast<Button*>(pressed)->isPressed())
+        fail(QStringLiteral("%1 still shows its down look after the release").arg(pressed->path()));
+    if (!sameObject && (entries_ != was.entries || h_->sound.events.size() != was.sounds))
+        fail(QStringLiteral("a release away from what was pressed acted as a tap"));
+    afterStep(Step::Release, was);
+}
+
+void Monkey::backKey() {
+    if (h_->stage().hasQuit()) return;  // the rest of the gesture never arrives
+    const Before was = before();
+    h_->backKey();
+    afterStep(Step::Key, was);
+}
+
+// ---- the rules ----
+
+QString Monkey::screenName() const {
+    using namespace AppFrames;
+    const int frame = h_->frame();
+    if (frame >= 1 && frame <= kIntroLast) return QStringLiteral("intro");
+    if (frame >= kLoading1 && frame <= kLoading1Last) return QStringLiteral("loading1");
+    if (frame >= kLoading2 && frame <= kLoading2Last) return QStringLiteral("loading2");
+    return h_->label();  // empty where no screen stands
+}
+
+bool Monkey::interstitialShowing() const {
+    return simulated_ && simulated_->isInterstitialShowing();
+}
+
+int Monkey::currentPicture() const {
+    for (int picture = 1; picture <= PictureCatalogue::kPictures; ++picture)
+        if (h_->frame() == AppFrames::pageFrame(picture)) return picture;
+    return 0;
+}
+
+bool Monkey::discover() {
+    Clip* root = h_->stage().screen();
+    if (!root || probed_.count(root)) return false;
+    auto probe = std::make_unique<DisplayObject>(DisplayObject::Kind::Group, QString());
+    probe->setEnterHook([this] { ++entries_; });
+    root->addChild(std::move(probe));
+    probed_[root] = screenName();
+    return true;
+}
+
+void Monkey::afterStep(Step step, const Before& was) {
+    long entered = entries_ - was.entries;
+    // A screen seen for the first time this launch got its probe only now, after its entry.
+    if (discover()) ++entered;
+    result_.moves += entered;
+    const QString screen = screenName();
+    const bool cued = h_->sound.events.size() != was.sounds;
+    h_->sound.events.clear();
+
+    if (entered > 1)
+        fail(QStringLiteral("one %1 entered %2 screens, ending on \"%3\"")
+                 .arg(QLatin1String(stepName(int(step))))
+                 .arg(entered)
+                 .arg(screen));
+    if ((step == Step::Press || step == Step::Key) && entered)
+        fail(QStringLiteral("a %1 moved from \"%2\" to \"%3\"")
+                 .arg(QLatin1String(stepName(int(step))), was.screen, screen));
+    if (was.captured && step != Step::Tick && (entered || cued))
+        fail(QStringLiteral("a %1 on the advert reached the app underneath")
+                 .arg(QLatin1String(stepName(int(step)))));
+    if (h_->stage().hasQuit() && (step != Step::Release || was.screen != QLatin1String("awal")))
+        fail(QStringLiteral("the app ended after a %1 on \"%2\"")
+                 .arg(QLatin1String(stepName(int(step))), was.screen));
+    checkTimeline();
+
+    if (screen != was.screen) {
+        // The intro and the interludes run into one screen each, whatever happens meanwhile.
+        const QString lands = was.screen == QLatin1String("intro")      ? QStringLiteral("awal")
+                              : was.screen == QLatin1String("loading1") ? QStringLiteral("pilih1")
+                              : was.screen == QLatin1String("loading2") ? QStringLiteral("pilih2")
+                                                                        : screen;
+        if (screen != lands)
+            fail(QStringLiteral("\"%1\" ran into \"%2\", not \"%3\"")
+                     .arg(was.screen, screen, lands));
+    }
+    if (const int picture = resultPicture(was.screen); picture && screen != was.screen) {
+        // Leaving a result screen by its button is where a picture becomes completed.
+        completed_[size_t(picture)] = true;
+        ++result_.completions;
+        if (entered) screenEntered(screen);
+        checkProgressOnDisk();
+    } else if (entered) {
+        screenEntered(screen);
+    }
+    checkProgressInMemory();
+
+    const bool showing = interstitialShowing();
+    if (showing && !wasInterstitialShowing_) ++result_.interstitialsShown;
+    wasInterstitialShowing_ = showing;
+}
+
+void Monkey::screenEntered(const QString& screen) {
+    visited_.insert(screen);
+    if (screen == QLatin1String("awal")) loadedThisLaunch_ = true;
+
+    // The tree of a screen never grows, and every entry leaves each object with the same
+    // handlers as the first entry did: handlers attached again under new keys would pile up.
+    ScreenRecord now;
+    forEachNode(*h_->stage().screen(), [&](DisplayObject& object) {
+        ++now.nodes;
+        now.handlerCounts.push_back(object.tapHandlerCount());
+    });
+    const auto known = screens_.find(screen);
+    if (known == screens_.end()) {
+        screens_.emplace(screen, std::move(now));
+    } else if (now.nodes != known->second.nodes) {
+        fail(QStringLiteral("\"%1\" has %2 objects now, %3 when first entered")
+                 .arg(screen)
+                 .arg(now.nodes)
+                 .arg(known->second.nodes));
+    } else if (now.handlerCounts != known->second.handlerCounts) {
+        int index = 0;
+        QString path;
+        forEachNode(*h_->stage().screen(), [&](DisplayObject& object) {
+            if (path.isEmpty() &&
+                object.tapHandlerCount() != known->second.handlerCounts[size_t(index)])
+                path = QStringLiteral("%1 carries %2 tap handlers, %3 on the first entry")
+                           .arg(object.path())
+                           .arg(object.tapHandlerCount())
+                           .arg(known->second.handlerCounts[size_t(index)]);
+            ++index;
+        });
+        fail(QStringLiteral("entering \"%1\" again: %2").arg(screen, path));
+    }
+
+    if (screen == QLatin1String("pilih1")) {
+        completedAtLastSelection1_ = 0;
+        for (int picture = 1; picture <= 6; ++picture)
+            completedAtLastSelection1_ += completed_[size_t(picture)];
+    }
+    checkScreenMarks(screen);
+}
+
+void Monkey::checkTimeline() const {
+    const Timeline& timeline = h_->app().timeline();
+    const QString screen = screenName();
+    if (!h_->stage().screen())
+        fail(QStringLiteral("frame %1 shows no screen").arg(timeline.currentFrame()));
+    if (screen.isEmpty())
+        fail(QStringLiteral("the timeline stands on frame %1, on no screen, intro or interlude")
+                 .arg(timeline.currentFrame()));
+    const bool moving =
+        screen == QLatin1String("intro") || screen.startsWith(QLatin1String("loading"));
+    if (timeline.isPlaying() != moving)
+        fail(QStringLiteral("the timeline is %1 on \"%2\" (frame %3)")
+                 .arg(timeline.isPlaying() ? QLatin1String("playing") : QLatin1String("stopped"),
+                      screen)
+                 .arg(timeline.currentFrame()));
+    if (screen == QLatin1String("intro") && loadedThisLaunch_)
+        fail(QStringLiteral("the intro plays again after the title"));
+}
+
+void Monkey::checkProgressInMemory() const {
+    // The title screen reads the files on its entry; before that the app has read nothing.
+    if (!loadedThisLaunch_) return;
+    ProgressStore& progress = h_->app().progress();
+    for (int slot = 1; slot <= ProgressStore::kSlots; ++slot) {
+        const bool done = slot <= PictureCatalogue::kPictures && completed_[size_t(slot)];
+        if (progress.indeksp(slot) != int(done) ||
+            progress.txtp(slot).text() != (done ? kOne : kZero))
+            fail(QStringLiteral("slot %1 holds %2 (\"%3\") in memory; picture %4")
+                     .arg(slot)
+                     .arg(progress.indeksp(slot))
+                     .arg(progress.txtp(slot).text(),
+                          done ? QLatin1String("completed") : QLatin1String("not completed")));
+    }
+}
+
+void Monkey::checkProgressOnDisk() const {
+    QStringList expected;
+    for (int slot = 1; slot <= ProgressStore::kSlots; ++slot)
+        expected << ProgressStore::fileName(slot);
+    QStringList present = QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    std::sort(expected.begin(), expected.end());
+    std::sort(present.begin(), present.end());
+    if (present != expected)
+        fail(QStringLiteral("the app's folder holds %1").arg(present.join(QLatin1String(", "))));
+    for (int slot = 1; slot <= ProgressStore::kSlots; ++slot) {
+        const bool done = slot <= PictureCatalogue::kPictures && completed_[size_t(slot)];
+        QString error;
+        const auto bytes = h_->storage().readAll(ProgressStore::fileName(slot), &error);
+        if (!bytes)
+            fail(QStringLiteral("%1 unreadable: %2").arg(ProgressStore::fileName(slot), error));
+        if (*bytes != (done ? QByteArrayLiteral("1") : QByteArrayLiteral("0")))
+            fail(QStringLiteral("%1 holds \"%2\"; picture %3")
+                     .arg(ProgressStore::fileName(slot), QString::fromUtf8(*bytes),
+                          done ? QLatin1String("completed") : QLatin1String("not completed")));
+    }
+}
+
+void Monkey::checkScreenMarks(const QString& screen) const {
+    const int selection = screen == QLatin1String("pilih1")   ? 1
+                          : screen == QLatin1String("pilih2") ? 2
+                                                              : 0;
+    if (!selection) return;
+    const Clip& root = *h_->stage().screen();
+    const int done = h_->app().selection().totbintang1();
+    if (selection == 2 && done != completedAtLastSelection1_)
+        fail(QStringLiteral("screen 2 counts %1 pictures of screen 1 done; %2 were at its latest "
+                            "entry")
+                 .arg(done)
+                 .arg(completedAtLastSelection1_));
+    for (const PictureCatalogue::Entry& entry : PictureCatalogue::kEntries) {
+        if (entry.selectionScreen != selection) continue;
+        const auto* button =
+            static_cast<const Clip*>(root.find(QStringLiteral("btnkepc_%1").arg(entry.picture)));
+        const bool completed = completed_[size_t(entry.picture)];
+        if (button->currentFrame() != (completed ? 2 : 1))
+            fail(QStringLiteral("picture %1, %2, shows frame %3 of its button")
+                     .arg(entry.picture)
+                     .arg(completed ? QLatin1String("completed") : QLatin1String("not completed"))
+                     .arg(button->currentFrame()));
+        if (selection != 2) continue;
+        const bool locked = root.find(QStringLiteral("gembok_%1").arg(entry.picture))->visible();
+        if (locked != (done < 6))
+            fail(QStringLiteral("picture %1 is %2 with %3 of 6 done")
+                     .arg(entry.picture)
+                     .arg(locked ? QLatin1String("padlocked") : QLatin1String("open"))
+                     .arg(done));
+    }
+}
+
+void Monkey::checkpoint() {
+    checkProgressOnDisk();
+    // Between entries a screen may lose handlers (a passed page drops its regions'), never gain.
+    for (const auto& [root, screen] : probed_) {
+        const ScreenRecord& record = screens_.at(screen);
+        int nodes = 0;
+        forEachNode(*root, [&](DisplayObject& object) {
+            const size_t index = size_t(nodes++);
+            if (index < record.handlerCounts.size() &&
+                object.tapHandlerCount() > record.handlerCounts[index])
+                fail(QStringLiteral("%1 on \"%2\" carries %3 tap handlers, %4 after an entry")
+                         .arg(object.path(), screen)
+                         .arg(object.tapHandlerCount())
+                         .arg(record.handlerCounts[index]));
+        });
+        if (nodes != record.nodes)
+            fail(QStringLiteral("\"%1\" has %2 objects, %3 when first entered")
+                     .arg(screen)
+                     .arg(nodes)
+                     .arg(record.nodes));
+    }
+    // Rasters and hit masks come and go with what was drawn and tapped last; without them the
+    // heap holds only the app's state, which must not grow however often screens are visited.
+    for (const auto& [root, screen] : probed_) root->releaseCaches();
+    heap_.push_back({result_.launches, event_ - launchedAt_, heapMiB()});
+}
+
+void Monkey::checkHeap() {
+    if (heap_.size() < 4) return;
+    // From the first half of the run to the second: what an app leaves behind when it goes,
+    // and growth of any kind over the whole run.
+    const auto middle = heap_.begin() + long(heap_.size() / 2);
+    const auto mib = [](const HeapSample& a, const HeapSample& b) { return a.mib < b.mib; };
+    result_.heapGrowthMiB = std::max_element(middle, heap_.end(), mib)->mib -
+                            std::max_element(heap_.begin() + 1, middle, mib)->mib;
+    if (result_.heapGrowthMiB > kHalvesLimitMiB)
+        fail(QStringLiteral("the heap grew by %1 MiB from the first half of the run to the second")
+                 .arg(result_.heapGrowthMiB, 0, 'f', 2));
+    // Within each launch once it has settled: the growth of all launches over all their
+    // events, so that many short stretches add up like one long one.
+    double grown = 0;
+    long events = 0;
+    for (auto first = heap_.begin(); first != heap_.end();) {
+        const auto end = std::find_if(
+            first, heap_.end(), [&](const HeapSample& s) { return s.launch != first->launch; });
+        const auto settled =
+            std::find_if(first, end, [](const HeapSample& s) { return s.age >= kSettledEvents; });
+        if (settled != end) {
+            grown += (end - 1)->mib - settled->mib;
+            events += (end - 1)->age - settled->age;
+        }
+        first = end;
+    }
+    if (events > 0) result_.settledGrowthKiBPerThousand = grown * 1024 * 1000 / double(events);
+    if (events >= kSettledEventsJudged &&
+        result_.settledGrowthKiBPerThousand > kSettledLimitKiBPerThousand)
+        fail(QStringLiteral("the heap of a settled app grows by %1 KiB every thousand events")
+                 .arg(result_.settledGrowthKiBPerThousand, 0, 'f', 1));
+}
+
+void Monkey::note(const QString& event) {
+    recent_.push_back(QStringLiteral("#%1 %2: %3").arg(event_).arg(screenName(), event));
+    if (recent_.size() > kRecentEvents) recent_.pop_front();
+}
+
+void Monkey::fail(const QString& what) const {
+    throw MonkeyFailure(what.toStdString());
+}
