@@ -19,6 +19,7 @@ void BenchApp::openTintedPage(int picture) {
 }
 
 void BenchApp::showInterstitial() {
+    network_.prepareInterstitial(QStringLiteral("bench-interstitial"));
     network_.prepareInterstitial(AdRequestParameters{true, true});
     harness_.seconds(SimulatedAdNetwork::kInterstitialLoadSeconds + 0.1);
     network_.showInterstitial();

@@ -25,14 +25,40 @@ public:
     }
 
     void add(const QByteArray& svg, double scale, const Raster& raster) {
+        // Drawn at another size now (a resized window): rasters of the old size are not
+        // drawn again.
+        if (scale != newestScale_) {
+            newestScale_ = scale;
+            for (auto it = rasters_.begin(); it != rasters_.end();) {
+                if (it.key().scale != scale && it->raster.image.isDetached()) {
+                    bytes_ -= it->raster.image.sizeInBytes();
+                    it = rasters_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
         rasters_.insert({svg, scale}, {raster, ++uses_});
         bytes_ += raster.image.sizeInBytes();
         while (bytes_ > kMostBytes && evictOne()) {
         }
     }
 
+    // Lets go of every raster no shape draws now.
+    void dropUnused() {
+        for (auto it = rasters_.begin(); it != rasters_.end();) {
+            if (it->raster.image.isDetached()) {
+                bytes_ -= it->raster.image.sizeInBytes();
+                it = rasters_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
 private:
-    static constexpr qsizetype kMostBytes = 24 << 20;
+    // An animation's recurring art at one size is well under this.
+    static constexpr qsizetype kMostBytes = 4 << 20;
     struct Key {
         QByteArray svg;
         double scale;
@@ -62,6 +88,7 @@ private:
     QHash<Key, Entry> rasters_;
     qsizetype bytes_ = 0;
     quint64 uses_ = 0;
+    double newestScale_ = 0;
 };
 
 SharedRasters& sharedRasters() {
@@ -142,7 +169,10 @@ QImage Shape::tinted(const QImage& plain, QColor tint) {
 
 void Shape::rasterise(double scale) const {
     SharedRasters& shared = sharedRasters();
-    if (auto found = shared.find(svg_, scale)) {
+    if (placement_.isIdentity()) {
+        // Art drawn where it was drawn is not art that recurs: nothing to share.
+        plain_ = render(scale, &rasterOrigin_);
+    } else if (auto found = shared.find(svg_, scale)) {
         plain_ = found->image;
         rasterOrigin_ = found->origin;
     } else {
@@ -151,6 +181,10 @@ void Shape::rasterise(double scale) const {
     }
     rasterScale_ = scale;
     raster_ = QImage();
+}
+
+void Shape::dropUnusedRasters() {
+    sharedRasters().dropUnused();
 }
 
 void Shape::draw(QPainter& painter, RenderContext& context) const {

@@ -13,8 +13,8 @@
 // of a long animation are not needed at start-up), then rasterised at the scale it is drawn
 // at and kept until that scale or its tint changes, so a still frame is a few image blits.
 // Leaving the screen lets go of both the parsed art and the rasters: only the screen on show
-// holds memory beyond the SVG text. Shapes with the same art share one raster, so art that
-// recurs from frame to frame of an animation, only placed anew, is rasterised once.
+// holds memory beyond the SVG text. Placed shapes with the same art share one raster, so art
+// that recurs from frame to frame of an animation, only placed anew, is rasterised once.
 class Shape : public DisplayObject {
 public:
     // `svg` is a complete document whose art lies in a group with the id "content", placed
@@ -30,13 +30,16 @@ public:
     void releaseCaches() override;
     std::unique_ptr<DisplayObject> clone() const override;
 
+    // Lets go of the shared rasters no shape draws now (a screen was left).
+    static void dropUnusedRasters();
+
     // Whether the art covers this point of own coordinates (any alpha above zero).
     bool covers(QPointF local) const;
 
 private:
     QSvgRenderer& renderer() const;
     QRectF artBounds() const;  // before placement
-    // The untinted raster at `scale`, shared with every shape of the same art.
+    // The untinted raster at `scale`, for placed art shared with every shape of the same art.
     void rasterise(double scale) const;
     // The art at `scale`, untinted; `origin` is where its top left lands in device pixels.
     QImage render(double scale, QPoint* origin) const;

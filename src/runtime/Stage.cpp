@@ -114,7 +114,10 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion a
     painter.setClipRegion(area);
     painter.fillRect(all, kLetterbox);
     Clip* root = screen();
-    if (root != rendered_ && rendered_) rendered_->releaseCaches();
+    if (root != rendered_ && rendered_) {
+        rendered_->releaseCaches();
+        Shape::dropUnusedRasters();
+    }
     rendered_ = root;
     renderedSize_ = output;
     if (root) {

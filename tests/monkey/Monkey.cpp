@@ -9,6 +9,7 @@
 #include "AppFrames.h"
 #include "NoAdNetwork.h"
 #include "Palette.h"
+#include "Shape.h"
 #include "SimulatedAdNetwork.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -709,6 +710,7 @@ void Monkey::checkpoint() {
     // Rasters and hit masks come and go with what was drawn and tapped last; without them the
     // heap holds only the app's state, which must not grow however often screens are visited.
     for (const auto& [root, screen] : probed_) root->releaseCaches();
+    Shape::dropUnusedRasters();
     heap_.push_back({result_.launches, event_ - launchedAt_, heapMiB()});
 }
 
