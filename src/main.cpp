@@ -50,9 +50,10 @@ int main(int argc, char** argv) {
 #endif
         App app(Platform{clock, sound, storage, ads, assets});
         Window window(app.stage());
-        window.setIcon(appIcon(assets + QStringLiteral("/icons/colorbook.svg")));
         app.stage().setQuitHandler([] { QCoreApplication::quit(); });
-        window.afterFirstFrame([&app] {
+        // What the first frame does not need waits until it is on the screen.
+        window.afterFirstFrame([&app, &window, &assets] {
+            window.setIcon(appIcon(assets + QStringLiteral("/icons/colorbook.svg")));
             try {
                 app.loadScreens();
             } catch (const std::exception& error) {

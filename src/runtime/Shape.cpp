@@ -116,7 +116,17 @@ bool Shape::isValid() const {
 }
 
 QRectF Shape::artBounds() const {
-    if (!bounds_) renderer();
+    if (bounds_) return *bounds_;
+    // Placed art recurs from frame to frame: its extent is worked out once for all of them.
+    static QHash<QByteArray, QRectF> placedBounds;
+    if (!placement_.isIdentity()) {
+        if (const auto known = placedBounds.constFind(svg_); known != placedBounds.constEnd())
+            return *(bounds_ = *known);
+        renderer();
+        placedBounds.insert(svg_, *bounds_);
+        return *bounds_;
+    }
+    renderer();
     return *bounds_;
 }
 
