@@ -44,8 +44,15 @@ public:
         }
     }
 
-    // Lets go of every raster no shape draws now.
+    std::optional<QRectF> boundsOf(const QByteArray& svg) const {
+        const auto it = bounds_.constFind(svg);
+        return it == bounds_.constEnd() ? std::nullopt : std::optional(*it);
+    }
+    void addBounds(const QByteArray& svg, QRectF bounds) { bounds_.insert(svg, bounds); }
+
+    // Lets go of every raster no shape draws now, and of the extents known so far.
     void dropUnused() {
+        bounds_.clear();
         for (auto it = rasters_.begin(); it != rasters_.end();) {
             if (it->raster.image.isDetached()) {
                 bytes_ -= it->raster.image.sizeInBytes();
@@ -86,6 +93,7 @@ private:
     }
 
     QHash<Key, Entry> rasters_;
+    QHash<QByteArray, QRectF> bounds_;  // of placed art
     qsizetype bytes_ = 0;
     quint64 uses_ = 0;
     double newestScale_ = 0;
@@ -118,12 +126,10 @@ bool Shape::isValid() const {
 QRectF Shape::artBounds() const {
     if (bounds_) return *bounds_;
     // Placed art recurs from frame to frame: its extent is worked out once for all of them.
-    static QHash<QByteArray, QRectF> placedBounds;
     if (!placement_.isIdentity()) {
-        if (const auto known = placedBounds.constFind(svg_); known != placedBounds.constEnd())
-            return *(bounds_ = *known);
+        if (const auto known = sharedRasters().boundsOf(svg_)) return *(bounds_ = *known);
         renderer();
-        placedBounds.insert(svg_, *bounds_);
+        sharedRasters().addBounds(svg_, *bounds_);
         return *bounds_;
     }
     renderer();
