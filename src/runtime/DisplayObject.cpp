@@ -146,7 +146,6 @@ void DisplayObject::releaseCaches() {
 void DisplayObject::changed() {
     DisplayObject* root = this;
     while (root->parent_) root = root->parent_;
-    ++root->revision_;
     // A screen being built or entered changes most of itself: past this many, it is redrawn
     // whole rather than piece by piece.
     constexpr size_t kMostListed = 256;

@@ -19,8 +19,8 @@ struct TapEvent {
 };
 using TapHandler = std::function<void(const TapEvent&)>;
 
-// A node of the display tree. Every change that alters what is drawn bumps the revision
-// of the tree's root, so the stage can skip frames in which nothing changed.
+// A node of the display tree. Every change that alters what is drawn is listed at the tree's
+// root, so the stage repaints only what changed, and nothing in a frame where nothing did.
 class DisplayObject {
 public:
     enum class Kind { Group, Shape, Clip, Button, TextField };
@@ -48,6 +48,10 @@ public:
     void setScaleX(double s);
     void setScaleY(double s);
     bool visible() const { return visible_; }
+    // Drawn at all when its holder is: visible and not scaled to nothing.
+    bool isDrawable() const { return visible_ && scaleX_ != 0.0 && scaleY_ != 0.0; }
+    // Has art of its own to draw, not only its children's.
+    bool hasOwnArt() const { return kind_ == Kind::Shape || kind_ == Kind::TextField; }
     void setVisible(bool v);
     std::optional<QColor> tint() const { return tint_; }
     void setTint(std::optional<QColor> color);
@@ -91,8 +95,6 @@ public:
     // without tap handlers. Cheaper than loading the same layout again.
     virtual std::unique_ptr<DisplayObject> clone() const;
 
-    quint64 revision() const { return revision_; }
-
     // What changed since the last draw, kept by the root of a tree: the objects that changed,
     // or `everything` when too many did to be worth listing. Taking them starts a new list.
     struct Changes {
@@ -122,7 +124,6 @@ private:
     std::optional<QColor> tint_;
     std::vector<std::pair<QString, TapHandler>> handlers_;
     std::function<void()> enterHook_;
-    quint64 revision_ = 0;
     Changes changes_;
     mutable QRectF drawnArea_;
 };

@@ -58,6 +58,16 @@ std::optional<QTransform> parseTransformList(const QString& text) {
     return result;
 }
 
+// The element as written, less the named attributes.
+QString writtenWithout(const XmlElement& e, const QStringList& dropped) {
+    QString art = QLatin1Char('<') + e.tagName;
+    for (const QXmlStreamAttribute& a : e.attributes)
+        if (!dropped.contains(a.qualifiedName()))
+            art += QStringLiteral(" %1=\"%2\"")
+                       .arg(a.qualifiedName(), a.value().toString().toHtmlEscaped());
+    return art + QStringLiteral(">%1</%2>").arg(e.inner, e.tagName);
+}
+
 // How plain art between named objects becomes shapes.
 enum class ArtRuns { ShapePerRun, PlacedArtApart };
 
@@ -245,13 +255,8 @@ private:
                 continue;
             }
             flush();
-            QString unplaced = QLatin1Char('<') + element->tagName;
-            for (const QXmlStreamAttribute& a : attributes)
-                if (a.qualifiedName() != QStringLiteral("transform"))
-                    unplaced += QStringLiteral(" %1=\"%2\"")
-                                    .arg(a.qualifiedName(), a.value().toString().toHtmlEscaped());
-            unplaced += QStringLiteral(">%1</%2>").arg(element->inner, element->tagName);
-            parent.addChild(shapeOf({unplaced}, holder, *placement));
+            parent.addChild(shapeOf({writtenWithout(*element, {QStringLiteral("transform")})},
+                                    holder, *placement));
         }
         flush();
     }
@@ -278,14 +283,8 @@ private:
             // is the element without its name and placement.
             auto clip = std::make_unique<Clip>(id);
             placeTransform(e, *clip);
-            QString art = QLatin1Char('<') + e.tagName;
-            for (const QXmlStreamAttribute& a : e.attributes)
-                if (a.qualifiedName() != QStringLiteral("id") &&
-                    a.qualifiedName() != QStringLiteral("transform"))
-                    art += QStringLiteral(" %1=\"%2\"")
-                               .arg(a.qualifiedName(), a.value().toString().toHtmlEscaped());
-            art += QStringLiteral(">%1</%2>").arg(e.inner, e.tagName);
-            clip->addChild(shapeOf({art}, e));
+            clip->addChild(shapeOf(
+                {writtenWithout(e, {QStringLiteral("id"), QStringLiteral("transform")})}, e));
             return clip;
         }
         bool hasUp = false, hasDown = false;

@@ -15,7 +15,7 @@ static double rasterFactor(double scale) {
 }
 
 void RenderContext::drawChild(QPainter& painter, const DisplayObject& child) {
-    if (!child.visible() || child.scaleX() == 0.0 || child.scaleY() == 0.0) {
+    if (!child.isDrawable()) {
         child.setDrawnArea({});
         return;
     }
@@ -27,9 +27,7 @@ void RenderContext::drawChild(QPainter& painter, const DisplayObject& child) {
     rasterScale_ *= std::max(rasterFactor(child.scaleX()), rasterFactor(child.scaleY()));
     painter.setTransform(child.localTransform() * savedTransform);
     child.draw(painter, *this);
-    if (child.kind() == DisplayObject::Kind::Shape ||
-        child.kind() == DisplayObject::Kind::TextField)
-        drawn_ |= painter.transform().mapRect(child.contentBounds());
+    if (child.hasOwnArt()) drawn_ |= painter.transform().mapRect(child.contentBounds());
     child.setDrawnArea(drawn_);
     drawn_ |= drawnBefore;
     painter.setTransform(savedTransform);

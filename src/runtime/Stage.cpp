@@ -121,7 +121,6 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion a
     rendered_ = root;
     renderedSize_ = output;
     if (root) {
-        renderedRevision_ = root->revision();
         root->takeChanges();
         const Fit f = fit(output);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -148,7 +147,7 @@ bool drawnNow(const DisplayObject& object, const DisplayObject& root) {
     const DisplayObject* at = &object;
     for (; at != &root; at = at->parent()) {
         const DisplayObject* holder = at->parent();
-        if (!holder || !at->visible() || at->scaleX() == 0.0 || at->scaleY() == 0.0) return false;
+        if (!holder || !at->isDrawable()) return false;
         const auto drawn = holder->drawnChildren();
         if (std::find(drawn.begin(), drawn.end(), at) == drawn.end()) return false;
     }
@@ -157,11 +156,9 @@ bool drawnNow(const DisplayObject& object, const DisplayObject& root) {
 
 // The area in output pixels the object would cover if drawn now through `transform`.
 QRectF areaOf(const DisplayObject& object, const QTransform& transform) {
-    if (!object.visible() || object.scaleX() == 0.0 || object.scaleY() == 0.0) return {};
+    if (!object.isDrawable()) return {};
     QRectF area;
-    if (object.kind() == DisplayObject::Kind::Shape ||
-        object.kind() == DisplayObject::Kind::TextField)
-        area = transform.mapRect(object.contentBounds());
+    if (object.hasOwnArt()) area = transform.mapRect(object.contentBounds());
     for (const DisplayObject* child : object.drawnChildren())
         area |= areaOf(*child, child->localTransform() * transform);
     return area;
@@ -175,7 +172,7 @@ QRegion Stage::damage(QSize output) const {
     if (root != rendered_ || output != renderedSize_ ||
         overlayRevision() != renderedOverlayRevision_)
         return all;
-    if (!root || root->revision() == renderedRevision_) return {};
+    if (!root) return {};
     const DisplayObject::Changes& changes = root->changes();
     if (changes.everything) return all;
     const Fit f = fit(output);

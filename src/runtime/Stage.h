@@ -94,6 +94,5 @@ private:
     bool quit_ = false;
     std::function<void()> quitHandler_;
     Clip* rendered_ = nullptr;
-    quint64 renderedRevision_ = 0;
     QSize renderedSize_;
 };
