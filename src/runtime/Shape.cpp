@@ -142,11 +142,12 @@ QRectF Shape::contentBounds() const {
 
 namespace {
 
-// Art needing more device pixels than this is not rasterised: it is far more than any screen
-// the app runs on (an 8K display is 2^25 pixels), so only broken art asks for it, and drawing
-// nothing beats running out of memory. Checked before anything becomes an int.
+// Art needing more device pixels than this, or reaching farther than this from its origin, is
+// not rasterised: it is far more than any screen the app runs on (an 8K display is 2^25
+// pixels, 7680 wide), so only broken art asks for it, and drawing nothing beats running out of
+// memory or filling a path miles long for a minute. Checked before anything becomes an int.
 constexpr double kMostRasterPixels = 1 << 26;
-constexpr double kFarthestRasterPixel = 1 << 30;
+constexpr double kFarthestRasterPixel = 1 << 15;
 
 }  // namespace
 
