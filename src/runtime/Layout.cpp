@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
@@ -58,14 +59,20 @@ std::optional<QTransform> parseTransformList(const QString& text) {
     return result;
 }
 
-// The element as written, less the named attributes.
-QString writtenWithout(const XmlElement& e, const QStringList& dropped) {
-    QString art = QLatin1Char('<') + e.tagName;
+// The element's start tag as written, less the named attributes, under `tag`.
+QString startTagWithout(const XmlElement& e, const QStringList& dropped, const QString& tag) {
+    QString art = QLatin1Char('<') + tag;
     for (const QXmlStreamAttribute& a : e.attributes)
         if (!dropped.contains(a.qualifiedName()))
             art += QStringLiteral(" %1=\"%2\"")
                        .arg(a.qualifiedName(), a.value().toString().toHtmlEscaped());
-    return art + QStringLiteral(">%1</%2>").arg(e.inner, e.tagName);
+    return art + QLatin1Char('>');
+}
+
+// The element as written, less the named attributes (and under another tag, if given).
+QString writtenWithout(const XmlElement& e, const QStringList& dropped, QString tag = {}) {
+    if (tag.isEmpty()) tag = e.tagName;
+    return startTagWithout(e, dropped, tag) + e.inner.toString() + QStringLiteral("</%1>").arg(tag);
 }
 
 // How plain art between named objects becomes shapes.
@@ -126,7 +133,7 @@ public:
 
     std::unique_ptr<Clip> build(const XmlElement& svg) {
         for (const auto& c : svg.children)
-            if (c->tagName == QStringLiteral("defs")) defs_ += c->source;
+            if (c->tagName == QStringLiteral("defs")) takeDefs(*c);
         auto root = std::make_unique<Clip>(QString());
         fillClip(svg, *root);
         return root;
@@ -139,6 +146,33 @@ private:
             id.isEmpty() ? QStringLiteral("<%1> on line %2").arg(e.tagName).arg(e.lineNumber)
                          : QStringLiteral("id \"%1\"").arg(id);
         throw LayoutError(file_, where, problem);
+    }
+
+    // Symbols are art that frames of an animation <use>; the rest (gradients) every shape's
+    // document carries.
+    void takeDefs(const XmlElement& defs) {
+        QString carried;
+        for (const auto& c : defs.children) {
+            if (c->tagName != QStringLiteral("symbol")) {
+                carried += c->source;
+                continue;
+            }
+            const QString id = c->attribute(QStringLiteral("id"));
+            if (id.isEmpty()) fail(*c, QStringLiteral("a symbol needs an id"));
+            if (symbols_.contains(id)) fail(*c, QStringLiteral("the id appears more than once"));
+            refuseUseWithin(*c);
+            symbols_.insert(id, c.get());
+        }
+        if (!carried.isEmpty()) defs_ += QStringLiteral("<defs>%1</defs>").arg(carried);
+    }
+
+    // A <use> is resolved by this loader, and only where a frame holds it as its own shape.
+    void refuseUseWithin(const XmlElement& e) const {
+        for (const auto& c : e.children) {
+            if (c->tagName == QStringLiteral("use"))
+                fail(*c, QStringLiteral("a <use> belongs directly in a frame of an animation"));
+            refuseUseWithin(*c);
+        }
     }
 
     static bool isMarked(const XmlElement& e, const char* mark) {
@@ -210,6 +244,12 @@ private:
             const bool named = c.hasAttribute(QStringLiteral("id"));
             if (!named && !isMarked(c, "frame") && !isMarked(c, "up") && !isMarked(c, "down") &&
                 !hasNamedDescendant(c)) {
+                if (runs == ArtRuns::ShapePerRun) {
+                    if (c.tagName == QStringLiteral("use"))
+                        fail(c,
+                             QStringLiteral("a <use> belongs directly in a frame of an animation"));
+                    refuseUseWithin(c);
+                }
                 art.push_back(&c);
                 continue;
             }
@@ -226,8 +266,9 @@ private:
 
     // Art that recurs from frame to frame, only placed anew, gets a shape of its own, its
     // transform becoming the shape's placement: the same art is then rasterised once for every
-    // frame. A bare group (nothing of its own but paint its children inherit) gives way to its
-    // children for that; runs of other art stay one shape each.
+    // frame. That is a <use> of a symbol, or art with a transform of its own. A bare group
+    // (nothing of its own but paint its children inherit) gives way to its children for that;
+    // runs of other art stay one shape each.
     void addPlacedArt(DisplayObject& parent, const std::vector<const XmlElement*>& art,
                       const XmlElement& holder) {
         std::vector<const XmlElement*> run;
@@ -246,6 +287,12 @@ private:
                 addPlacedArt(parent, children, *element);
                 continue;
             }
+            if (element->tagName == QStringLiteral("use")) {
+                flush();
+                parent.addChild(shapeOfUse(*element, holder));
+                continue;
+            }
+            refuseUseWithin(*element);
             const auto placement =
                 element->hasAttribute(QStringLiteral("transform"))
                     ? parseTransformList(element->attribute(QStringLiteral("transform")))
@@ -259,6 +306,33 @@ private:
                                     holder, *placement));
         }
         flush();
+    }
+
+    std::unique_ptr<DisplayObject> shapeOfUse(const XmlElement& use, const XmlElement& holder) {
+        QString href = use.attribute(QStringLiteral("href"));
+        if (href.isEmpty()) href = use.attribute(QStringLiteral("xlink:href"));
+        const XmlElement* symbol = symbols_.value(href.mid(1));
+        if (!href.startsWith(QLatin1Char('#')) || !symbol)
+            fail(use, QStringLiteral("uses \"%1\", which is no <symbol> in <defs>").arg(href));
+        bool xOk = true, yOk = true;
+        const double x = use.attribute(QStringLiteral("x"), QStringLiteral("0")).toDouble(&xOk);
+        const double y = use.attribute(QStringLiteral("y"), QStringLiteral("0")).toDouble(&yOk);
+        if (!xOk || !yOk || !std::isfinite(x) || !std::isfinite(y))
+            fail(use, QStringLiteral("x and y must be numbers"));
+        // As in SVG: the use's own paint is inherited by the symbol's art, and x, y move it
+        // within the use's transform. A transform the loader does not read stays in the art.
+        const auto placement = parseTransformList(use.attribute(QStringLiteral("transform")));
+        QStringList dropped{QStringLiteral("href"), QStringLiteral("xlink:href"),
+                            QStringLiteral("x"), QStringLiteral("y")};
+        if (placement) dropped << QStringLiteral("transform");
+        const QString g = QStringLiteral("g");
+        QString art = writtenWithout(*symbol, {QStringLiteral("id"), QStringLiteral("viewBox")}, g);
+        if (!placement)
+            art = QStringLiteral("<g transform=\"translate(%1,%2)\">%3</g>")
+                      .arg(QString::number(x), QString::number(y), art);
+        art = startTagWithout(use, dropped, g) + art + QStringLiteral("</g>");
+        return shapeOf({art}, holder,
+                       placement ? QTransform::fromTranslate(x, y) * *placement : QTransform());
     }
 
     // A frame of an animation holds mostly what moves: its placed art goes apart (see
@@ -356,8 +430,9 @@ private:
         return shapeOf(written, holder);
     }
 
+    // `placement` is given for art that frames of an animation share.
     std::unique_ptr<DisplayObject> shapeOf(const QStringList& art, const XmlElement& holder,
-                                           const QTransform& placement = {}) {
+                                           std::optional<QTransform> placement = {}) {
         // The art keeps what it inherits from the groups around it.
         QString inherited;
         for (const QString& property : kInherited) {
@@ -378,6 +453,7 @@ private:
 
     QString file_;
     QString defs_;
+    QHash<QString, const XmlElement*> symbols_;
     QSet<QString> names_;
 };
 

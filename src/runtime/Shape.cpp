@@ -106,8 +106,11 @@ SharedRasters& sharedRasters() {
 
 }  // namespace
 
-Shape::Shape(QByteArray svg, QTransform placement)
-    : DisplayObject(Kind::Shape, QString()), svg_(std::move(svg)), placement_(placement) {}
+Shape::Shape(QByteArray svg, std::optional<QTransform> placement)
+    : DisplayObject(Kind::Shape, QString()),
+      svg_(std::move(svg)),
+      placement_(placement.value_or(QTransform())),
+      shared_(placement.has_value()) {}
 
 QSvgRenderer& Shape::renderer() const {
     if (!renderer_) {
@@ -126,7 +129,7 @@ bool Shape::isValid() const {
 QRectF Shape::artBounds() const {
     if (bounds_) return *bounds_;
     // Placed art recurs from frame to frame: its extent is worked out once for all of them.
-    if (!placement_.isIdentity()) {
+    if (shared_) {
         if (const auto known = sharedRasters().boundsOf(svg_)) return *(bounds_ = *known);
         renderer();
         sharedRasters().addBounds(svg_, *bounds_);
@@ -186,8 +189,7 @@ QImage Shape::tinted(const QImage& plain, QColor tint) {
 
 void Shape::rasterise(double scale) const {
     SharedRasters& shared = sharedRasters();
-    if (placement_.isIdentity()) {
-        // Art drawn where it was drawn is not art that recurs: nothing to share.
+    if (!shared_) {
         plain_ = render(scale, &rasterOrigin_);
     } else if (auto found = shared.find(svg_, scale)) {
         plain_ = found->image;
@@ -262,7 +264,9 @@ bool Shape::covers(QPointF placed) const {
 }
 
 std::unique_ptr<DisplayObject> Shape::clone() const {
-    auto copy = std::make_unique<Shape>(svg_, placement_);  // the bytes are shared, not copied
+    // The bytes are shared, not copied.
+    auto copy = std::make_unique<Shape>(
+        svg_, shared_ ? std::optional<QTransform>(placement_) : std::nullopt);
     copyStateTo(*copy);
     return copy;
 }

@@ -17,9 +17,10 @@
 // that recurs from frame to frame of an animation, only placed anew, is rasterised once.
 class Shape : public DisplayObject {
 public:
-    // `svg` is a complete document whose art lies in a group with the id "content", placed
-    // in this object's own coordinates by `placement` (which may turn it).
-    explicit Shape(QByteArray svg, QTransform placement = {});
+    // `svg` is a complete document whose art lies in a group with the id "content". Art that
+    // recurs in the frames of an animation has a `placement` in this object's own coordinates
+    // (which may turn it), and shares its raster with every shape of the same art.
+    explicit Shape(QByteArray svg, std::optional<QTransform> placement = {});
 
     // Whether Qt's SVG renderer can draw the art (parses it if not done yet).
     bool isValid() const;
@@ -47,6 +48,7 @@ private:
 
     QByteArray svg_;
     QTransform placement_;
+    bool shared_;  // placed art, rasterised once for every shape of the same art
     mutable std::unique_ptr<QSvgRenderer> renderer_;
     mutable std::optional<QRectF> bounds_;  // kept when the parsed art is let go
     mutable QImage plain_;                  // the art at rasterScale_, untinted

@@ -109,30 +109,46 @@ private slots:
     }
 
     void artPlacedInAFrameDrawsAsTheSvgDoes_data() {
-        // Frame art with a transform of its own is rasterised apart and placed at draw time;
-        // a transform the loader does not read stays inside the art.
+        // Frame art with a transform of its own, or a <use> of a symbol, is rasterised apart
+        // and placed at draw time; a transform the loader does not read stays inside the art.
         QTest::addColumn<QString>("transform");
-        QTest::newRow("translate and rotate") << "translate(100,50) rotate(30)";
-        QTest::newRow("rotate about a point") << "rotate(-45 60 40)";
-        QTest::newRow("scale") << "translate(20,10) scale(1.5,0.75)";
-        QTest::newRow("matrix") << "matrix(0.8,0.6,-0.6,0.8,90,20)";
-        QTest::newRow("skew, kept in the art") << "translate(40,40) skewX(20)";
+        QTest::addColumn<bool>("viaUse");
+        for (const bool viaUse : {false, true}) {
+            const char* how = viaUse ? ", a symbol's use" : "";
+            auto row = [&](const char* name, const char* transform) {
+                QTest::addRow("%s%s", name, how) << QString::fromLatin1(transform) << viaUse;
+            };
+            row("translate and rotate", "translate(100,50) rotate(30)");
+            row("rotate about a point", "rotate(-45 60 40)");
+            row("scale", "translate(20,10) scale(1.5,0.75)");
+            row("matrix", "matrix(0.8,0.6,-0.6,0.8,90,20)");
+            row("skew, kept in the art", "translate(40,40) skewX(20)");
+        }
     }
     void artPlacedInAFrameDrawsAsTheSvgDoes() {
         QFETCH(QString, transform);
+        QFETCH(bool, viaUse);
+        const QString art = QStringLiteral(R"x(<rect width="60" height="20" fill="#e8453c"/>)x"
+                                           R"x(<circle cx="10" cy="30" r="8" fill="#3d8bff"/>)x");
+        const QString page =
+            QStringLiteral(R"x(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="150">)x"
+                           R"x(%1<g id="anim" transform="translate(10,5)"><g class="frame">)x"
+                           R"x(<g stroke="#000" stroke-width="3">%2</g></g></g></svg>)x");
+        // What Qt's SVG renderer draws; the use's x and y move the art within its transform.
         const QByteArray svg =
-            QStringLiteral(
-                R"x(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="150">)x"
-                R"x(<g id="anim" transform="translate(10,5)"><g class="frame">)x"
-                R"x(<g stroke="#000" stroke-width="3"><g transform="%1">)x"
-                R"x(<rect width="60" height="20" fill="#e8453c"/>)x"
-                R"x(<circle cx="10" cy="30" r="8" fill="#3d8bff"/></g></g></g></g></svg>)x")
-                .arg(transform)
+            page.arg(QString(), QStringLiteral("<g transform=\"%1\">%2</g>").arg(transform, art))
                 .toUtf8();
+        const QByteArray loaded =
+            viaUse ? page.arg(QStringLiteral("<defs><symbol id=\"s\">%1</symbol></defs>").arg(art),
+                              QStringLiteral("<use href=\"#s\" transform=\"%1 translate(-5,4)\" "
+                                             "x=\"5\" y=\"-4\"/>")
+                                  .arg(transform))
+                         .toUtf8()
+                   : svg;
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("placed.svg")));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(svg);
+        file.write(loaded);
         file.close();
         const Layout layout = Layout::load(file.fileName());
         // Drawn larger than designed, as on a big screen.
@@ -214,6 +230,24 @@ private slots:
         QTest::newRow("a text field of absurd size")
             << QByteArray("<svg><text id=\"t\" font-size=\"2.4e21px\">1</text></svg>")
             << R"x(bad.svg: id "t": font-size 2.4e+21 is larger than 4096 pixels)x";
+        QTest::newRow("a use of no symbol")
+            << QByteArray("<svg><g id=\"c\"><g class=\"frame\"><use href=\"#s\"/></g></g></svg>")
+            << R"x(bad.svg: <use> on line 1: uses "#s", which is no <symbol> in <defs>)x";
+        QTest::newRow("a use outside any frame")
+            << QByteArray(
+                   "<svg><defs><symbol id=\"s\"><rect width=\"9\" height=\"9\"/></symbol></defs>"
+                   "<use href=\"#s\"/></svg>")
+            << R"x(bad.svg: <use> on line 1: a <use> belongs directly in a frame of an animation)x";
+        QTest::newRow("a use inside placed art")
+            << QByteArray(
+                   "<svg><defs><symbol id=\"s\"><rect width=\"9\" height=\"9\"/></symbol></defs>"
+                   "<g id=\"c\"><g class=\"frame\"><g transform=\"rotate(9)\"><use "
+                   "href=\"#s\"/></g></g></g></svg>")
+            << R"x(bad.svg: <use> on line 1: a <use> belongs directly in a frame of an animation)x";
+        QTest::newRow("a symbol without an id")
+            << QByteArray(
+                   "<svg><defs><symbol><rect width=\"9\" height=\"9\"/></symbol></defs></svg>")
+            << R"x(bad.svg: <symbol> on line 1: a symbol needs an id)x";
         QTest::newRow("opacity on a named object")
             << QByteArray(
                    "<svg><g id=\"x\" opacity=\"0.5\"><rect width=\"9\" height=\"9\"/></g></svg>")
