@@ -237,8 +237,11 @@ def vgrad(gid, top, bottom, y1=0, y2=H):
 
 # ------------------------------------------------------------------ pencil
 
-def pencil(color, x, y, rot=0.0, sx=1.0, sy=1.0):
-    """A friendly pencil standing on its eraser; origin at the eraser end."""
+def pencil(color, x, y, rot=0.0, sx=1.0, sy=1.0, symbols=None):
+    """A friendly pencil standing on its eraser; origin at the eraser end. With `symbols`,
+    drawn as a use of the one pencil of its colour."""
+    if symbols is not None:
+        return symbols.use("pencil_%s" % color[1:], pencil(color, 0, 0), tr(x, y, rot, sx, sy))
     dark = color == BLACK
     eye = CREAM if dark else OUTLINE
     return (
@@ -316,11 +319,12 @@ def twinkle(x, y, r, rot, fill="#fffbe8", extra=""):
         star_path(x, y, r, r * 0.38, 4, rot), fill, extra)
 
 
-def intro_frame(k):
+def intro_frame(k, symbols):
     out = ['<g %s>' % LINE_STYLE]
 
     # rainbow, band by band, outside first; a twinkle rides on each tip
     tips = []
+    whole = []  # the bands already drawn in full, outside first: one piece of art
     for j, c in enumerate(RAINBOW):
         u = (k - (RB_START + j * RB_STAGGER)) / float(RB_DUR)
         phi = math.pi * ease_in_out_sine(u)
@@ -328,10 +332,18 @@ def intro_frame(k):
             continue
         r = RB_R - RB_W / 2.0 - j * RB_W
         d, x, y = rainbow_arc(r, phi)
-        out.append('<path d="%s" fill="none" stroke="%s" stroke-width="%s" '
-                   'stroke-linecap="butt"/>' % (d, c, RB_W + 1))
+        band = ('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="butt"/>'
+                % (d, c, RB_W + 1))
         if u < 1:
+            if whole:
+                out.append(symbols.use("bands_%d" % len(whole), "".join(whole)))
+                whole = []
+            out.append(band)
             tips.append((x, y, k * 9 + j * 20))
+        else:
+            whole.append(band)
+    if whole:
+        out.append(symbols.use("bands_%d" % len(whole), "".join(whole)))
 
     # puffy clouds at the rainbow's feet pop in as the first band starts
     cu = (k - RB_START + 4) / 18.0
@@ -339,10 +351,10 @@ def intro_frame(k):
         s = spring(cu)
         mid = RB_R - RB_W * 3
         for cx in (RB_CX - mid, RB_CX + mid):
-            out.append('<path d="%s" fill="#fff" transform="%s"/>'
-                       % (cloud_path(0, -4, 0.95), tr(cx, RB_CY + 8, 0, s)))
+            out.append(symbols.use("cloud", '<path d="%s" fill="#fff"/>' % cloud_path(0, -4, 0.95),
+                                   tr(cx, RB_CY + 8, 0, s)))
     for x, y, rot in tips:
-        out.append(twinkle(x, y, 20, rot))
+        out.append(symbols.use("tip_twinkle", twinkle(0, 0, 20, 0), tr(x, y, rot)))
 
     # pencils fly in on an arc, tumble once and bounce to a stop
     for order, idx in enumerate(PENCIL_ORDER):
@@ -357,7 +369,7 @@ def intro_frame(k):
             x = lerp(sx0, px, e)
             y = lerp(430, py, u) - 300 * 4 * u * (1 - u)
             rot = prot - side * 360 * (1 - ease_out_cubic(u))
-            out.append(pencil(color, x, y, rot))
+            out.append(pencil(color, x, y, rot, symbols=symbols))
             continue
         v = (k - t0 - PENCIL_FLIGHT) / float(PENCIL_LAND)
         hop = 0.0
@@ -371,7 +383,7 @@ def intro_frame(k):
             for c, amp in ((0.0, 0.2), (0.5, 0.1), (0.8, 0.05)):
                 squash += amp * max(0.0, 1 - abs(v - c) / 0.09)
         out.append(pencil(color, px, py - hop, prot * (1 + 0.6 * squash),
-                          1 + 0.6 * squash, 1 - squash))
+                          1 + 0.6 * squash, 1 - squash, symbols))
 
     # the title pops in letter by letter
     total = sum(ADV[ch] for ch in TITLE) * TITLE_SIZE
@@ -393,13 +405,13 @@ def intro_frame(k):
         rise = -34 * math.exp(-6 * u) * math.sin(math.pi * min(u * 2.2, 1))
         cy = TITLE_BASE - 0.36 * TITLE_SIZE
         yy = n(0.36 * TITLE_SIZE)
-        letters.append(
-            '<g transform="%s">'
+        letters.append(symbols.use(
+            "letter_%d" % m,
             '<text y="%s" fill="%s" stroke="%s" stroke-width="26">%s</text>'
             '<text y="%s" fill="%s" stroke="%s" stroke-width="11">%s</text>'
-            '<text y="%s" fill="%s" stroke="none">%s</text></g>'
-            % (tr(cx, cy + rise, rot, s), yy, CREAM, CREAM, ch,
-               yy, OUTLINE, OUTLINE, ch, yy, TITLE_COLORS[m], ch))
+            '<text y="%s" fill="%s" stroke="none">%s</text>'
+            % (yy, CREAM, CREAM, ch, yy, OUTLINE, OUTLINE, ch, yy, TITLE_COLORS[m], ch),
+            tr(cx, cy + rise, rot, s)))
     if letters:
         out.append('<g %s font-size="%d" text-anchor="middle" stroke-linejoin="round">'
                    % (FONT, TITLE_SIZE) + "".join(letters) + '</g>')
@@ -410,16 +422,18 @@ def intro_frame(k):
         if u <= 0:
             continue
         s = spring(u, 5, 1.0)
-        out.append(twinkle(sx, sy, r * s, 45 * (1 - s), "#fff", ""))
+        out.append(symbols.use("sparkle", twinkle(0, 0, 20, 0, "#fff"),
+                               tr(sx, sy, 45 * (1 - s), r * s / 20.0)))
 
     out.append('</g>')
     return "\n".join(out)
 
 
 def make_intro():
-    defs = vgrad("sky", SKY_TOP, SKY_BOTTOM, 0, 560)
-    frames = [intro_frame(k) for k in range(1, INTRO_FRAMES + 1)]
-    return svg_doc(defs, intro_static(), frames)
+    symbols = Symbols()
+    frames = [intro_frame(k, symbols) for k in range(1, INTRO_FRAMES + 1)]
+    return svg_doc(vgrad("sky", SKY_TOP, SKY_BOTTOM, 0, 560) + symbols.defs(), intro_static(),
+                   frames)
 
 
 # ---------------------------------------------------------------- loadings

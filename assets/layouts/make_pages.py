@@ -414,10 +414,21 @@ def oops_character(eyes_open=True):
     return parts
 
 
+OOPS_SYMBOLS = {  # drawn once in <defs>, used by every frame
+    "oops": lambda: "".join(oops_character(True)),
+    "oops_blinking": lambda: "".join(oops_character(False)),
+    "again_arrow": lambda: again_arrow(0),
+}
+
+
 def oops_frame(scale, rot, arrow_angle, eyes_open=True):
-    body = g(oops_character(eyes_open) + [g([again_arrow(arrow_angle)], "translate(128,-92)")],
-             "rotate(%s) scale(%s)" % (f(rot), f(scale)))
-    return '<g class="frame">\n%s\n</g>' % body
+    """The character and its arrow badge as uses of the art in <defs>, so the app draws each
+    once however the frames turn and scale them."""
+    place = "rotate(%s) scale(%s)" % (f(rot), f(scale))
+    body = '<use href="#%s" transform="%s"/>' % ("oops" if eyes_open else "oops_blinking", place)
+    arrow = '<use href="#again_arrow" transform="%s translate(128,-92) rotate(%s)"/>' % (
+        place, f(arrow_angle))
+    return '<g class="frame">\n%s\n%s\n</g>' % (body, arrow)
 
 
 def pesansalah():
@@ -649,7 +660,8 @@ def main():
     pics = load_pictures(args.pictures)
     # The "try again" message is the same on every page: one layout the app places on each.
     with open(os.path.join(args.out, "pesansalah.svg"), "w", encoding="utf-8") as fh:
-        fh.write(svg_doc([], [pesansalah()]))
+        fh.write(svg_doc(['<symbol id="%s">%s</symbol>' % (sid, art())
+                          for sid, art in OOPS_SYMBOLS.items()], [pesansalah()]))
     print("wrote pesansalah.svg")
     for i in range(1, COUNT + 1):
         if i not in pics:

@@ -12,6 +12,12 @@ popping, a squashy landing and a wobbly settle back to the standing pose.
 
 All geometry is computed here and written out already transformed, so the
 squash and stretch never thickens or thins the outlines.
+
+Every frame is new art, so the app rasterises the frog afresh 60 times a second.
+Outlines are therefore written as filled shapes, worked out here, and never as
+strokes: a renderer turns a stroke into such a shape on every draw, which costs
+the app three times as much as the fills themselves.  The sparkles, which only
+turn and pulse, are symbols that every frame <use>s, drawn once by the app.
 """
 
 import math
@@ -112,6 +118,9 @@ class M:
         a, b, c, d, e, f = self.m
         return (a * x + c * y + e, b * x + d * y + f)
 
+    def svg(self):
+        return "matrix(%s)" % ",".join(("%.4f" % v).rstrip("0").rstrip(".") for v in self.m)
+
     def axis_aligned(self):
         return abs(self.m[1]) < 1e-9 and abs(self.m[2]) < 1e-9
 
@@ -199,37 +208,21 @@ def fill(c):
     return 'fill="%s"' % c
 
 
-def fill_line(c, w=OW):
-    return ('fill="%s" stroke="%s" stroke-width="%s" stroke-linejoin="round"'
-            % (c, OUTLINE, n(w)))
-
-
-def line_attrs(c, w):
-    return ('fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" '
-            'stroke-linejoin="round"' % (c, n(w)))
-
-
 def blob(prims, color, ow=OW):
     """Shapes merged under a single outline: an outline pass, then a fill pass.
 
     prims: ("e", m, cx, cy, rx, ry) ellipses or ("t", m, cmds, width) round tubes.
-    Shapes of one kind (and tubes of one width) share a single path element.
     """
-    ells = [pr[1:] for pr in prims if pr[0] == "e"]
-    widths = []
+    outline, inside = "", ""
     for pr in prims:
-        if pr[0] == "t" and pr[3] not in widths:
-            widths.append(pr[3])
-    out = []
-    for pas in (0, 1):
-        for w in widths:
-            items = [(pr[1], pr[2]) for pr in prims if pr[0] == "t" and pr[3] == w]
-            out.append(paths(items, line_attrs(OUTLINE, w + 2 * ow) if pas == 0
-                             else line_attrs(color, w)))
-        if ells:
-            out.append(ellipses(ells, 'fill="%s" stroke="%s" stroke-width="%s"'
-                                % (OUTLINE, OUTLINE, n(2 * ow)) if pas == 0 else fill(color)))
-    return out
+        if pr[0] == "t":
+            outline += tube_d(pr[1], pr[2], pr[3] + 2 * ow)
+            inside += tube_d(pr[1], pr[2], pr[3])
+        else:
+            outline += ellipse_grown(*pr[1:], ow)
+            inside += ellipse_d(*pr[1:])
+    return ['<path d="%s" fill="%s"/>' % (outline, OUTLINE),
+            '<path d="%s" fill="%s"/>' % (inside, color)]
 
 
 def star_pts(r_out, r_in, points=5, rot=-90.0):
@@ -241,8 +234,203 @@ def star_pts(r_out, r_in, points=5, rot=-90.0):
     return ps
 
 
-def polygon(m, ps, attrs):
-    return '<polygon points="%s" %s/>' % (" ".join(pt(m, x, y) for x, y in ps), attrs)
+
+# ----------------------------------------------------------------- outlines as fills
+# Shapes wound the same way, so that sub-paths of one path add up (nonzero rule).
+
+CURVE_STEPS = 12
+
+
+def qpoint(p0, c, p2, t):
+    u = 1 - t
+    return (u * u * p0[0] + 2 * u * t * c[0] + t * t * p2[0],
+            u * u * p0[1] + 2 * u * t * c[1] + t * t * p2[1])
+
+
+def unit(x, y):
+    ln = math.hypot(x, y) or 1.0
+    return x / ln, y / ln
+
+
+def segments(m, cmds):
+    """Screen-space pieces of absolute M/L/Q/Z commands: ("L", p0, p1) or ("Q", p0, c, p2),
+    and whether the path is closed."""
+    out, at, start, closed = [], None, None, False
+    for c, xs in cmds:
+        pts = [m.p(xs[i], xs[i + 1]) for i in range(0, len(xs), 2)]
+        if c == "M":
+            at = start = pts[0]
+            for q in pts[1:]:
+                out.append(("L", at, q))
+                at = q
+        elif c == "L":
+            for q in pts:
+                out.append(("L", at, q))
+                at = q
+        elif c == "Q":
+            for i in range(0, len(pts), 2):
+                out.append(("Q", at, pts[i], pts[i + 1]))
+                at = pts[i + 1]
+        elif c == "Z":
+            closed = True
+            if math.dist(at, start) > 1e-6:
+                out.append(("L", at, start))
+            at = start
+    return out, closed
+
+
+def flatten(m, cmds):
+    """The closed outline of absolute commands as screen points."""
+    pts = []
+    for seg in segments(m, cmds)[0]:
+        if seg[0] == "L":
+            pts.append(seg[1])
+        else:
+            pts += [qpoint(seg[1], seg[2], seg[3], i / CURVE_STEPS) for i in range(CURVE_STEPS)]
+    return pts
+
+
+def area(pts):
+    return 0.5 * sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(pts, pts[1:] + pts[:1]))
+
+
+def offset_d(pts, d):
+    """Path data of a closed polygon grown by d (shrunk when d < 0): corners that open up
+    are rounded, as a round stroke join would be."""
+    if area(pts) < 0:
+        pts = pts[::-1]
+    k = len(pts)
+    out = []
+    for i in range(k):
+        p, a, b = pts[i], pts[i - 1], pts[(i + 1) % k]
+        v1 = unit(p[0] - a[0], p[1] - a[1])
+        v2 = unit(b[0] - p[0], b[1] - p[1])
+        n1, n2 = (v1[1], -v1[0]), (v2[1], -v2[0])
+        turn = v1[0] * v2[1] - v1[1] * v2[0]
+        e1 = (p[0] + d * n1[0], p[1] + d * n1[1])
+        e2 = (p[0] + d * n2[0], p[1] + d * n2[1])
+        opens = turn * d > 0
+        if opens and abs(turn) > 0.25:
+            out.append("L%s,%s" % (n(e1[0]), n(e1[1])))
+            out.append("A%s,%s 0 0 %d %s,%s" % (n(abs(d)), n(abs(d)), 0 if turn < 0 else 1,
+                                                n(e2[0]), n(e2[1])))
+        else:
+            # where the two shifted edges meet (nearly straight on: either end point)
+            den = v1[0] * v2[1] - v1[1] * v2[0]
+            if abs(den) < 1e-6:
+                q = e1
+            else:
+                t = ((e2[0] - e1[0]) * v2[1] - (e2[1] - e1[1]) * v2[0]) / den
+                q = (e1[0] + t * v1[0], e1[1] + t * v1[1])
+            out.append("L%s,%s" % (n(q[0]), n(q[1])))
+    return "M" + "".join(out)[1:] + "Z"
+
+
+def outlined(contours, color, w, opacity=None):
+    """Closed shapes filled with `color` and an outline `w` wide centred on their edge: the
+    fill, then the ring of the outline over it."""
+    extra = ' opacity="%s"' % n(opacity) if opacity is not None else ""
+    fill_d = "".join(offset_d(c, 0) for c in contours)
+    ring_d = "".join(offset_d(c, w / 2) + offset_d(c, -w / 2) for c in contours)
+    return ['<path d="%s" fill="%s"%s/>' % (fill_d, color, extra),
+            '<path d="%s" fill="%s" fill-rule="evenodd"%s/>' % (ring_d, OUTLINE, extra)]
+
+
+def ellipse_axes(m, cx, cy, rx, ry):
+    """Centre and the two half axes (as vectors) of an ellipse as it lands on the screen."""
+    a, b, c, d, _, _ = m.m
+    # columns of the linear map: where the ellipse's own axes go
+    ux, uy, vx, vy = a * rx, b * rx, c * ry, d * ry
+    p, q, r = ux * ux + vx * vx, ux * uy + vx * vy, uy * uy + vy * vy
+    phi = 0.5 * math.atan2(2 * q, p - r)
+    mid, rad = (p + r) / 2, math.hypot((p - r) / 2, q)
+    s1, s2 = math.sqrt(max(mid + rad, 0)), math.sqrt(max(mid - rad, 0))
+    return m.p(cx, cy), (math.cos(phi), math.sin(phi)), s1, s2
+
+
+def ellipse_grown(m, cx, cy, rx, ry, grow):
+    """Path data of the ellipse with `grow` added all round on the screen."""
+    (x, y), (ca, sa), s1, s2 = ellipse_axes(m, cx, cy, rx, ry)
+    return ellipse_d(M(ca, sa, -sa, ca, x, y), 0, 0, max(s1 + grow, 0.1), max(s2 + grow, 0.1))
+
+
+def outlined_ellipses(items, color, w, opacity=None):
+    extra = ' opacity="%s"' % n(opacity) if opacity is not None else ""
+    fill_d = "".join(ellipse_d(*it) for it in items)
+    ring_d = "".join(ellipse_grown(*it, w / 2) + ellipse_grown(*it, -w / 2) for it in items)
+    return ['<path d="%s" fill="%s"%s/>' % (fill_d, color, extra),
+            '<path d="%s" fill="%s" fill-rule="evenodd"%s/>' % (ring_d, OUTLINE, extra)]
+
+
+def side_of(piece, h):
+    """A quadratic piece (a, b, e) moved h to its right: ends moved along their normals, the
+    control point where the moved end tangents meet (close for gently bent pieces)."""
+    a, b, e = piece
+    ta = unit(b[0] - a[0], b[1] - a[1]) if math.dist(a, b) > 1e-9 else unit(e[0] - a[0], e[1] - a[1])
+    te = unit(e[0] - b[0], e[1] - b[1]) if math.dist(b, e) > 1e-9 else ta
+    a2 = (a[0] + h * ta[1], a[1] - h * ta[0])
+    e2 = (e[0] + h * te[1], e[1] - h * te[0])
+    den = ta[0] * te[1] - ta[1] * te[0]
+    if abs(den) < 1e-6:
+        b2 = ((a2[0] + e2[0]) / 2, (a2[1] + e2[1]) / 2)
+    else:
+        s = ((e2[0] - a2[0]) * te[1] - (e2[1] - a2[1]) * te[0]) / den
+        b2 = (a2[0] + s * ta[0], a2[1] + s * ta[1])
+    return a2, b2, e2, ta, te
+
+
+def tube_d(m, cmds, w):
+    """Path data of a round-capped stroke `w` wide along open M/L/Q commands, one capsule per
+    piece, so the pieces meet with round joins. A curve's sides are curves themselves, worked
+    out for each half of it."""
+    h = w / 2
+
+    def p(q):
+        return "%s,%s" % (n(q[0]), n(q[1]))
+
+    d = ""
+    for seg in segments(m, cmds)[0]:
+        if seg[0] == "L":
+            a, e = seg[1], seg[2]
+            pieces = [(a, ((a[0] + e[0]) / 2, (a[1] + e[1]) / 2), e)]
+        else:
+            a, c, e = seg[1:]
+            c1 = ((a[0] + c[0]) / 2, (a[1] + c[1]) / 2)
+            c2 = ((c[0] + e[0]) / 2, (c[1] + e[1]) / 2)
+            mid = ((c1[0] + c2[0]) / 2, (c1[1] + c2[1]) / 2)
+            pieces = [(a, c1, mid), (mid, c2, e)]
+        right = [side_of(q, h) for q in pieces]
+        left = [side_of(q, -h) for q in pieces]
+        start, ts = pieces[0][0], right[0][3]
+        end, te = pieces[-1][2], right[-1][4]
+        arc = "A%s,%s 0 0 1 " % (n(h), n(h))
+        # the right side forward, round the end, the left side back, round the start
+        d += "M" + p(right[0][0]) + "".join("Q%s %s" % (p(r[1]), p(r[2])) for r in right)
+        d += arc + p((end[0] + h * te[0], end[1] + h * te[1]))
+        d += arc + p(left[-1][2])
+        d += "".join("Q%s %s" % (p(q[1]), p(q[0])) for q in left[::-1])
+        d += arc + p((start[0] - h * ts[0], start[1] - h * ts[1]))
+        d += arc + p(right[0][0]) + "Z"
+    return d
+
+
+def tubes(items, color, w):
+    """Several (m, cmds) open lines stroked round, as one filled path."""
+    return '<path d="%s" fill="%s"/>' % ("".join(tube_d(m, c, w) for m, c in items), color)
+
+
+# ----------------------------------------------------------------- shared parts
+
+SYMBOLS = {}
+
+
+def use(sid, art, m):
+    """Art drawn once in its own coordinates (a list of elements), placed by m: the app
+    rasterises it once however many frames show it."""
+    art = "".join(art)
+    if SYMBOLS.setdefault(sid, art) != art:
+        raise ValueError("symbol %s drawn two ways" % sid)
+    return '<use href="#%s" transform="%s"/>' % (sid, m.svg())
 
 
 # ----------------------------------------------------------------- motion
@@ -346,8 +534,8 @@ def hat_tilt(t):
 # ----------------------------------------------------------------- drawing
 # Frog coordinates: x to the right, y down, (0,0) on the ground between the feet.
 
-def star_art(m, r, color, ow=3.5):
-    return polygon(m, star_pts(r, r * 0.52), fill_line(color, ow))
+def star_art(m, r, color, ow=3.5, opacity=None):
+    return outlined([[m.p(x, y) for x, y in star_pts(r, r * 0.52)]], color, ow, opacity)
 
 
 TOES = [(-38, 40), (-14, 44), (8, 40)]     # (angle, length) of the three toes
@@ -405,10 +593,11 @@ def arm(m, side, ang, bend, shoulder, reach=1.0):
 def eyes(m, spots, look, shut):
     """Both eyes: big shiny pupils, or happy closed arcs."""
     if shut:
-        return [paths([(m, [("M", [x - 17, y + 5]), ("Q", [x, y - 16, x + 17, y + 5])])
-                       for x, y in spots], line_attrs(OUTLINE, 6))]
+        return [tubes([(m, [("M", [x - 17, y + 5]), ("Q", [x, y - 16, x + 17, y + 5])])
+                       for x, y in spots], OUTLINE, 6)]
     px = [(x + look[0], y + 3 + look[1]) for x, y in spots]
-    return [ellipses([(m, x, y, 26, 27) for x, y in spots], fill_line(WHITE, 4)),
+    whites = outlined_ellipses([(I, x, y, 26, 27) for x, y in spots], WHITE, 4)
+    return [use("eye_whites", whites, m),
             ellipses([(m, x, y, 16, 17) for x, y in px], fill(OUTLINE)),
             ellipses([(m, x + 5.5, y - 6.5, 6, 6) for x, y in px]
                      + [(m, x - 6, y + 6, 2.8, 2.8) for x, y in px], fill(WHITE))]
@@ -418,8 +607,9 @@ def hat(m):
     """Party cone; m puts the middle of its base at the origin, tip pointing up."""
     out = []
     w, h = 31, 86
-    out.append(path(m, [("M", [-w, 0]), ("L", [0, -h, w, 0]), ("Q", [0, 9, -w, 0]), ("Z", [])],
-                    fill_line(HAT_A, 4)))
+    cone = flatten(m, [("M", [-w, 0]), ("L", [0, -h, w, 0]), ("Q", [0, 9, -w, 0]), ("Z", [])])
+    cone_fill, cone_ring = outlined([cone], HAT_A, 4)
+    out.append(cone_fill)
     # stripes across the cone
     stripes = []
     for u0, u1 in ((0.22, 0.36), (0.52, 0.64), (0.78, 0.87)):
@@ -430,9 +620,8 @@ def hat(m):
                             ("L", edge(u1, 1)),
                             ("Q", [0, -h * u1 + 5 * (1 - u1)] + edge(u1, -1)), ("Z", [])]))
     out.append(paths(stripes, fill(HAT_B)))
-    out.append(path(m, [("M", [-w, 0]), ("L", [0, -h, w, 0]), ("Q", [0, 9, -w, 0]), ("Z", [])],
-                    'fill="none" stroke="%s" stroke-width="4" stroke-linejoin="round"' % OUTLINE))
-    out.append(ellipse(m, 0, -h, 13, 13, fill_line(POMPOM, 4)))
+    out.append(cone_ring)
+    out += outlined_ellipses([(m, 0, -h, 13, 13)], POMPOM, 4)
     out.append(ellipse(m, -4, -h - 4, 4, 4, fill(WHITE)))
     return out
 
@@ -457,7 +646,7 @@ def frog(t):
                        % (OUTLINE, n2(0.16 * (0.5 + 0.5 * sh)))))
 
     # party hat behind the top of the head
-    out += hat(head * T(-6, -176) * R(hat_tilt(t)))
+    out.append(use("hat", hat(I), head * T(-6, -176) * R(hat_tilt(t))))
 
     # arms behind the body
     ang, bend = arm_angle(t), elbow(t)
@@ -484,34 +673,34 @@ def frog(t):
         prims += foot(fm, side, ang, lerp(1.0 + (sx - 1) * 0.8, 1, air), knee)
     out += blob(prims, GREEN)
 
-    # body and belly
-    out += blob([("e", body, 0, -58, 78, 60)], GREEN)
-    out.append(ellipse(body, 0, -46, 52, 40, fill(CREAM)))
+    # body and belly, squashed and stretched as a whole
+    out.append(use("body", blob([("e", I, 0, -58, 78, 60)], GREEN)
+                   + [ellipse(I, 0, -46, 52, 40, fill(CREAM))], body))
 
     # thighs in front of the body
-    out.append(ellipses([(tm, 0, 0, 34, 27) for _, tm in thighs], fill_line(GREEN, OW)))
-    out.append(paths([(tm, [("M", [-side * 4 - 14, -14]), ("Q", [0, -22, side * 4 + 14, -14])])
-                      for side, tm in thighs], line_attrs(GREEN_LIGHT, 5)))
+    for side, tm in thighs:
+        out.append(use("thigh_%s" % ("left" if side < 0 else "right"),
+                       outlined_ellipses([(I, 0, 0, 34, 27)], GREEN, OW)
+                       + [tubes([(I, [("M", [-side * 4 - 14, -14]),
+                                      ("Q", [0, -22, side * 4 + 14, -14])])], GREEN_LIGHT, 5)],
+                       tm))
 
-    # head with its eye bumps, merged under one outline
+    # head with its eye bumps merged under one outline, a soft highlight, spots, cheeks and
+    # nostrils: the same art on every frame, placed by the head's squash
     ex, ey = 47, -176
-    out += blob([("e", head, 0, -124, 100, 62), ("e", head, -ex, ey, 37, 36),
-                 ("e", head, ex, ey, 37, 36)], GREEN)
-    # soft highlight and spots
-    out.append(path(head, [("M", [-62, -150]), ("Q", [-40, -172, -18, -166])],
-                    line_attrs(GREEN_LIGHT, 7)))
-    out.append(ellipses([(head, 58, -150, 9, 6), (head, 73, -136, 5, 4),
-                         (head, -76, -128, 6, 4.5)], fill(GREEN_DARK)))
+    out.append(use("head", blob([("e", I, 0, -124, 100, 62), ("e", I, -ex, ey, 37, 36),
+                                 ("e", I, ex, ey, 37, 36)], GREEN)
+                   + [tubes([(I, [("M", [-62, -150]), ("Q", [-40, -172, -18, -166])])],
+                            GREEN_LIGHT, 7),
+                      ellipses([(I, 58, -150, 9, 6), (I, 73, -136, 5, 4),
+                                (I, -76, -128, 6, 4.5)], fill(GREEN_DARK)),
+                      ellipses([(I, side * 68, -104, 15, 9.5) for side in (-1, 1)], fill(CHEEK)),
+                      ellipses([(I, side * 9, -133, 2.6, 2.2) for side in (-1, 1)],
+                               fill(OUTLINE))], head))
 
     look = (0, lerp(0, -6, clamp01(lift / 40)))
     shut = happy_eyes(t)
     out += eyes(head, [(-ex, ey), (ex, ey)], look, shut)
-
-    # cheeks
-    out.append(ellipses([(head, side * 68, -104, 15, 9.5) for side in (-1, 1)], fill(CHEEK)))
-
-    # nostrils
-    out.append(ellipses([(head, side * 9, -133, 2.6, 2.2) for side in (-1, 1)], fill(OUTLINE)))
 
     # mouth: a wide open smile with a tongue
     mo = mouth_open(t)
@@ -520,19 +709,19 @@ def frog(t):
     mouth = [("M", [-w, top]), ("Q", [0, top + 8, w, top]),
              ("Q", [w * 0.75, top + depth, 0, top + depth]),
              ("Q", [-w * 0.75, top + depth, -w, top]), ("Z", [])]
-    out.append(path(head, mouth, fill_line(MOUTH, 4.5)))
+    mouth_fill, mouth_ring = outlined([flatten(head, mouth)], MOUTH, 4.5)
+    out.append(mouth_fill)
     tw, tb = 19, top + depth - 1               # tongue half-width and bottom
     th = min(mo, 1.2)
     out.append(path(head, [("M", [-tw, tb]),
                            ("Q", [-tw + 2, tb - 11 * th, 0, tb - 9 * th]),
                            ("Q", [tw - 2, tb - 11 * th, tw, tb]),
                            ("Q", [0, tb + 3, -tw, tb]), ("Z", [])], fill(TONGUE)))
-    out.append(path(head, mouth, 'fill="none" stroke="%s" stroke-width="4.5" '
-                    'stroke-linejoin="round"' % OUTLINE))
+    out.append(mouth_ring)
     # smile corners
-    out.append(paths([(head, [("M", [side * (w - 6), top - 5]),
+    out.append(tubes([(head, [("M", [side * (w - 6), top - 5]),
                               ("Q", [side * (w + 2), top - 1, side * (w + 4), top + 6])])
-                      for side in (-1, 1)], line_attrs(OUTLINE, 4)))
+                      for side in (-1, 1)], OUTLINE, 4))
     return out
 
 
@@ -578,37 +767,47 @@ def burst(t):
         rot = spin * (u * 320 + i * 41)
         col = CONFETTI[ci]
         ow = 3.2 * min(1.0, max(sc, 0.5))
+        opacity = fade if fade < 0.999 else None
         if kind == "strip":
             flip = 0.25 + 0.75 * abs(math.cos(u * 14 + i))
-            m = T(x, y) * R(rot) * S(sc * flip, sc)
-            el = path(m, [("M", [-size, -size * 0.45]),
-                          ("L", [size, -size * 0.45, size, size * 0.45, -size, size * 0.45]),
-                          ("Z", [])], fill_line(col, ow))
+            m = R(rot) * S(sc * flip, sc)
+            strip = flatten(m, [("M", [-size, -size * 0.45]),
+                                ("L", [size, -size * 0.45, size, size * 0.45,
+                                       -size, size * 0.45]), ("Z", [])])
+            piece = outlined([strip], col, ow, opacity)
         elif kind == "star":
-            el = star_art(T(x, y) * R(rot) * S(sc), size, col, ow)
+            piece = star_art(R(rot) * S(sc), size, col, ow, opacity)
         else:
-            el = ellipse(T(x, y) * S(sc), 0, 0, size, size, fill_line(col, ow))
-        if fade < 0.999:
-            el = el.replace("/>", ' opacity="%s"/>' % n(fade), 1)
-        out.append(el)
+            piece = outlined_ellipses([(S(sc), 0, 0, size, size)], col, ow, opacity)
+        # each piece placed on its own, so the app rasterises only the pieces, not the
+        # whole cloud they fly in
+        out.append('<g transform="translate(%s,%s)">%s</g>' % (n(x), n(y), "".join(piece)))
     return out
 
 
+SPARKLES = [(-126, -46, 17, 0.0), (138, -84, 15, 0.3), (-66, -156, 15, 0.55),
+            (150, 28, 13, 0.8)]
+
+
+def sparkle_art(r):
+    """An eight-pointed sparkle of radius r, upright, centred on the origin."""
+    ps = []
+    for i in range(8):
+        rr = r if i % 2 == 0 else r * 0.34
+        a = math.radians(-90 + i * 45)
+        ps.append((rr * math.cos(a), rr * math.sin(a)))
+    return "".join(outlined([ps], "#ffe04d", 2.6))
+
+
 def twinkles(t):
-    """A few sparkles around the frog that twinkle all the time (also on frame 1)."""
-    spots = [(-126, -46, 17, 0.0), (138, -84, 15, 0.3), (-66, -156, 15, 0.55),
-             (150, 28, 13, 0.8)]
-    d = ""
-    for x, y, r, ph in spots:
+    """A few sparkles around the frog that twinkle all the time (also on frame 1): the same
+    art every frame, only turned and pulsing."""
+    out = []
+    for i, (x, y, r, ph) in enumerate(SPARKLES):
         c = math.cos(2 * math.pi * (t / FRAMES + ph))
-        m = T(x, y) * R(20 * c) * S(0.8 + 0.2 * c)
-        ps = []
-        for i in range(8):
-            rr = r if i % 2 == 0 else r * 0.34
-            a = math.radians(-90 + i * 45)
-            ps.append(pt(m, rr * math.cos(a), rr * math.sin(a)))
-        d += "M" + " ".join(ps) + "Z"
-    return ['<path d="%s" %s/>' % (d, fill_line("#ffe04d", 2.6))]
+        out.append(use("sparkle_%d" % i, [sparkle_art(r)],
+                       T(x, y) * R(20 * c) * S(0.8 + 0.2 * c)))
+    return out
 
 
 # ----------------------------------------------------------------- output
@@ -624,8 +823,9 @@ def main():
     doc = ('<?xml version="1.0" encoding="UTF-8"?>\n'
            '<!-- Generated by make_kodok.py - do not edit by hand. -->\n'
            '<svg xmlns="http://www.w3.org/2000/svg" width="1280" height="720" '
-           'viewBox="0 0 1280 720">\n'
-           '<g id="kodok" transform="translate(%d,%d)">\n' % ORIGIN
+           'viewBox="0 0 1280 720">\n<defs>'
+           + "".join('\n<symbol id="%s">%s</symbol>' % item for item in SYMBOLS.items())
+           + '\n</defs>\n<g id="kodok" transform="translate(%d,%d)">\n' % ORIGIN
            + "\n".join(frames) + "\n</g>\n</svg>\n")
     here = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(here, "..", "layouts", "kodok.svg"), "w", encoding="utf-8", newline="\n") as f:

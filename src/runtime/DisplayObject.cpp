@@ -102,29 +102,35 @@ QRectF DisplayObject::contentBounds() const {
     return bounds;
 }
 
+DisplayObject::Extras& DisplayObject::extras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
 void DisplayObject::addTapHandler(const QString& key, TapHandler handler) {
     if (hasTapHandler(key)) return;
-    handlers_.emplace_back(key, std::move(handler));
+    extras().handlers.emplace_back(key, std::move(handler));
 }
 
 void DisplayObject::removeTapHandler(const QString& key) {
-    std::erase_if(handlers_, [&](const auto& h) { return h.first == key; });
+    if (extras_) std::erase_if(extras_->handlers, [&](const auto& h) { return h.first == key; });
 }
 
 bool DisplayObject::hasTapHandler(const QString& key) const {
-    return std::any_of(handlers_.begin(), handlers_.end(),
-                       [&](const auto& h) { return h.first == key; });
+    return extras_ && std::any_of(extras_->handlers.begin(), extras_->handlers.end(),
+                                  [&](const auto& h) { return h.first == key; });
 }
 
 void DisplayObject::tap(const TapEvent& event) {
+    if (!extras_) return;
     // A handler may attach or detach handlers of this very object; run the list as it
     // stood when the tap arrived.
-    const auto handlers = handlers_;
+    const auto handlers = extras_->handlers;
     for (const auto& [key, handler] : handlers) handler(event);
 }
 
 void DisplayObject::runEnterHooks() const {
-    if (enterHook_) enterHook_();
+    if (extras_ && extras_->enterHook) extras_->enterHook();
     for (const auto& child : children_) child->runEnterHooks();
 }
 
@@ -149,7 +155,7 @@ void DisplayObject::changed() {
     // A screen being built or entered changes most of itself: past this many, it is redrawn
     // whole rather than piece by piece.
     constexpr size_t kMostListed = 256;
-    Changes& changes = root->changes_;
+    Changes& changes = root->extras().changes;
     if (changes.everything) return;
     if (changes.objects.size() < kMostListed) {
         changes.objects.push_back(this);
@@ -160,7 +166,12 @@ void DisplayObject::changed() {
 }
 
 DisplayObject::Changes DisplayObject::takeChanges() {
-    return std::exchange(changes_, Changes{});
+    return extras_ ? std::exchange(extras_->changes, Changes{}) : Changes{};
+}
+
+const DisplayObject::Changes& DisplayObject::changes() const {
+    static const Changes none;
+    return extras_ ? extras_->changes : none;
 }
 
 void DisplayObject::copyStateTo(DisplayObject& copy) const {

@@ -77,12 +77,12 @@ public:
     void addTapHandler(const QString& key, TapHandler handler);
     void removeTapHandler(const QString& key);
     bool hasTapHandler(const QString& key) const;
-    int tapHandlerCount() const { return int(handlers_.size()); }
+    int tapHandlerCount() const { return extras_ ? int(extras_->handlers.size()) : 0; }
     void tap(const TapEvent& event);
 
     // Runs each time the screen holding this object is entered (objects live on between
     // entries, so this is where "each time it appears" behaviour goes).
-    void setEnterHook(std::function<void()> hook) { enterHook_ = std::move(hook); }
+    void setEnterHook(std::function<void()> hook) { extras().enterHook = std::move(hook); }
     // The enter hooks of this subtree, in document order.
     void runEnterHooks() const;
 
@@ -102,7 +102,7 @@ public:
         bool everything = false;
     };
     Changes takeChanges();
-    const Changes& changes() const { return changes_; }
+    const Changes& changes() const;
     // Where the object and its drawn children were, in output pixels, when last drawn.
     QRectF drawnArea() const { return drawnArea_; }
     void setDrawnArea(QRectF area) const { drawnArea_ = area; }
@@ -122,8 +122,14 @@ private:
     double scaleY_ = 1.0;
     bool visible_ = true;
     std::optional<QColor> tint_;
-    std::vector<std::pair<QString, TapHandler>> handlers_;
-    std::function<void()> enterHook_;
-    Changes changes_;
+    // What few objects have: tap handlers, an enter hook and, at a tree's root, the changes
+    // listed since the last draw. Kept apart, so the many objects of plain art stay small.
+    struct Extras {
+        std::vector<std::pair<QString, TapHandler>> handlers;
+        std::function<void()> enterHook;
+        Changes changes;
+    };
+    Extras& extras();
+    std::unique_ptr<Extras> extras_;
     mutable QRectF drawnArea_;
 };

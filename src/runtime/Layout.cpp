@@ -148,8 +148,8 @@ private:
         throw LayoutError(file_, where, problem);
     }
 
-    // Symbols are art that frames of an animation <use>; the rest (gradients) every shape's
-    // document carries.
+    // Symbols are art drawn where a <use> stands; the rest (gradients) every shape's document
+    // carries.
     void takeDefs(const XmlElement& defs) {
         QString carried;
         for (const auto& c : defs.children) {
@@ -160,19 +160,70 @@ private:
             const QString id = c->attribute(QStringLiteral("id"));
             if (id.isEmpty()) fail(*c, QStringLiteral("a symbol needs an id"));
             if (symbols_.contains(id)) fail(*c, QStringLiteral("the id appears more than once"));
-            refuseUseWithin(*c);
             symbols_.insert(id, c.get());
         }
         if (!carried.isEmpty()) defs_ += QStringLiteral("<defs>%1</defs>").arg(carried);
     }
 
-    // A <use> is resolved by this loader, and only where a frame holds it as its own shape.
-    void refuseUseWithin(const XmlElement& e) const {
-        for (const auto& c : e.children) {
-            if (c->tagName == QStringLiteral("use"))
-                fail(*c, QStringLiteral("a <use> belongs directly in a frame of an animation"));
-            refuseUseWithin(*c);
-        }
+    static bool holdsUse(const XmlElement& e) {
+        return e.tagName == QStringLiteral("use") ||
+               std::any_of(e.children.begin(), e.children.end(),
+                           [](const auto& c) { return holdsUse(*c); });
+    }
+
+    // The element as written, less the named attributes (and under another tag, if given),
+    // with every <use> in it written out as the art it draws.
+    QString writtenOut(const XmlElement& e, const QStringList& dropped = {}, QString tag = {}) {
+        if (e.tagName == QStringLiteral("use")) return usedArt(e, dropped, nullptr);
+        if (!holdsUse(e))
+            return dropped.isEmpty() && tag.isEmpty() ? e.source.toString()
+                                                      : writtenWithout(e, dropped, tag);
+        if (tag.isEmpty()) tag = e.tagName;
+        QString art = startTagWithout(e, dropped, tag);
+        for (const auto& c : e.children) art += writtenOut(*c);
+        return art + QStringLiteral("</%1>").arg(tag);
+    }
+
+    // What a <use> draws, as SVG has it: the use's own paint around its symbol's art, which x
+    // and y move within the use's transform. With `placement`, that transform (when this
+    // loader reads it) and x, y are left out of the art, to be the shape's placement.
+    QString usedArt(const XmlElement& use, const QStringList& dropped,
+                    std::optional<QTransform>* placement) {
+        QString href = use.attribute(QStringLiteral("href"));
+        if (href.isEmpty()) href = use.attribute(QStringLiteral("xlink:href"));
+        const XmlElement* symbol = symbols_.value(href.mid(1));
+        if (!href.startsWith(QLatin1Char('#')) || !symbol)
+            fail(use, QStringLiteral("uses \"%1\", which is no <symbol> in <defs>").arg(href));
+        bool xOk = true, yOk = true;
+        const double x = use.attribute(QStringLiteral("x"), QStringLiteral("0")).toDouble(&xOk);
+        const double y = use.attribute(QStringLiteral("y"), QStringLiteral("0")).toDouble(&yOk);
+        if (!xOk || !yOk || !std::isfinite(x) || !std::isfinite(y))
+            fail(use, QStringLiteral("x and y must be numbers"));
+        const auto transform = placement
+                                   ? parseTransformList(use.attribute(QStringLiteral("transform")))
+                                   : std::nullopt;
+        QStringList left = dropped;
+        left << QStringLiteral("href") << QStringLiteral("xlink:href") << QStringLiteral("x")
+             << QStringLiteral("y");
+        if (transform) left << QStringLiteral("transform");
+        QString art = symbolArt(*symbol);
+        if (!transform && (x != 0 || y != 0))
+            art = QStringLiteral("<g transform=\"translate(%1,%2)\">%3</g>")
+                      .arg(QString::number(x), QString::number(y), art);
+        if (placement)
+            *placement = transform ? QTransform::fromTranslate(x, y) * *transform : QTransform();
+        return startTagWithout(use, left, QStringLiteral("g")) + art + QStringLiteral("</g>");
+    }
+
+    const QString& symbolArt(const XmlElement& symbol) {
+        const auto known = symbolArt_.constFind(&symbol);
+        if (known != symbolArt_.constEnd()) return *known;
+        if (expanding_.contains(&symbol)) fail(symbol, QStringLiteral("the symbol uses itself"));
+        expanding_.insert(&symbol);
+        const QString art = writtenOut(symbol, {QStringLiteral("id"), QStringLiteral("viewBox")},
+                                       QStringLiteral("g"));
+        expanding_.remove(&symbol);
+        return *symbolArt_.insert(&symbol, art);
     }
 
     static bool isMarked(const XmlElement& e, const char* mark) {
@@ -244,12 +295,6 @@ private:
             const bool named = c.hasAttribute(QStringLiteral("id"));
             if (!named && !isMarked(c, "frame") && !isMarked(c, "up") && !isMarked(c, "down") &&
                 !hasNamedDescendant(c)) {
-                if (runs == ArtRuns::ShapePerRun) {
-                    if (c.tagName == QStringLiteral("use"))
-                        fail(c,
-                             QStringLiteral("a <use> belongs directly in a frame of an animation"));
-                    refuseUseWithin(c);
-                }
                 art.push_back(&c);
                 continue;
             }
@@ -292,7 +337,6 @@ private:
                 parent.addChild(shapeOfUse(*element, holder));
                 continue;
             }
-            refuseUseWithin(*element);
             const auto placement =
                 element->hasAttribute(QStringLiteral("transform"))
                     ? parseTransformList(element->attribute(QStringLiteral("transform")))
@@ -302,37 +346,16 @@ private:
                 continue;
             }
             flush();
-            parent.addChild(shapeOf({writtenWithout(*element, {QStringLiteral("transform")})},
-                                    holder, *placement));
+            parent.addChild(
+                shapeOf({writtenOut(*element, {QStringLiteral("transform")})}, holder, *placement));
         }
         flush();
     }
 
     std::unique_ptr<DisplayObject> shapeOfUse(const XmlElement& use, const XmlElement& holder) {
-        QString href = use.attribute(QStringLiteral("href"));
-        if (href.isEmpty()) href = use.attribute(QStringLiteral("xlink:href"));
-        const XmlElement* symbol = symbols_.value(href.mid(1));
-        if (!href.startsWith(QLatin1Char('#')) || !symbol)
-            fail(use, QStringLiteral("uses \"%1\", which is no <symbol> in <defs>").arg(href));
-        bool xOk = true, yOk = true;
-        const double x = use.attribute(QStringLiteral("x"), QStringLiteral("0")).toDouble(&xOk);
-        const double y = use.attribute(QStringLiteral("y"), QStringLiteral("0")).toDouble(&yOk);
-        if (!xOk || !yOk || !std::isfinite(x) || !std::isfinite(y))
-            fail(use, QStringLiteral("x and y must be numbers"));
-        // As in SVG: the use's own paint is inherited by the symbol's art, and x, y move it
-        // within the use's transform. A transform the loader does not read stays in the art.
-        const auto placement = parseTransformList(use.attribute(QStringLiteral("transform")));
-        QStringList dropped{QStringLiteral("href"), QStringLiteral("xlink:href"),
-                            QStringLiteral("x"), QStringLiteral("y")};
-        if (placement) dropped << QStringLiteral("transform");
-        const QString g = QStringLiteral("g");
-        QString art = writtenWithout(*symbol, {QStringLiteral("id"), QStringLiteral("viewBox")}, g);
-        if (!placement)
-            art = QStringLiteral("<g transform=\"translate(%1,%2)\">%3</g>")
-                      .arg(QString::number(x), QString::number(y), art);
-        art = startTagWithout(use, dropped, g) + art + QStringLiteral("</g>");
-        return shapeOf({art}, holder,
-                       placement ? QTransform::fromTranslate(x, y) * *placement : QTransform());
+        std::optional<QTransform> placement;
+        const QString art = usedArt(use, {}, &placement);
+        return shapeOf({art}, holder, placement);
     }
 
     // A frame of an animation holds mostly what moves: its placed art goes apart (see
@@ -357,8 +380,8 @@ private:
             // is the element without its name and placement.
             auto clip = std::make_unique<Clip>(id);
             placeTransform(e, *clip);
-            clip->addChild(shapeOf(
-                {writtenWithout(e, {QStringLiteral("id"), QStringLiteral("transform")})}, e));
+            clip->addChild(
+                shapeOf({writtenOut(e, {QStringLiteral("id"), QStringLiteral("transform")})}, e));
             return clip;
         }
         bool hasUp = false, hasDown = false;
@@ -426,14 +449,29 @@ private:
     std::unique_ptr<DisplayObject> makeShape(const std::vector<const XmlElement*>& art,
                                              const XmlElement& holder) {
         QStringList written;
-        for (const XmlElement* element : art) written << element->source.toString();
+        for (const XmlElement* element : art) written << writtenOut(*element);
         return shapeOf(written, holder);
     }
 
     // `placement` is given for art that frames of an animation share.
     std::unique_ptr<DisplayObject> shapeOf(const QStringList& art, const XmlElement& holder,
                                            std::optional<QTransform> placement = {}) {
-        // The art keeps what it inherits from the groups around it.
+        const QString content = QStringLiteral("<g id=\"content\"") + inheritedBy(holder) +
+                                QLatin1Char('>') + art.join(QString()) + QStringLiteral("</g>");
+        // Art that frames repeat is one document in memory, however many shapes draw it.
+        QByteArray& svg = documents_[content];
+        if (svg.isEmpty())
+            svg = (QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" version="1.2" )"
+                                  R"(baseProfile="tiny">)") +
+                   defs_ + content + QStringLiteral("</svg>"))
+                      .toUtf8();
+        return std::make_unique<Shape>(svg, placement);
+    }
+
+    // The paint art keeps from the groups around it, as attributes of its own.
+    const QString& inheritedBy(const XmlElement& holder) {
+        const auto known = inherited_.constFind(&holder);
+        if (known != inherited_.constEnd()) return *known;
         QString inherited;
         for (const QString& property : kInherited) {
             for (const XmlElement* n = &holder; n; n = n->parent) {
@@ -443,17 +481,16 @@ private:
                 break;
             }
         }
-        const QString svg =
-            QStringLiteral(
-                R"(<svg xmlns="http://www.w3.org/2000/svg" version="1.2" baseProfile="tiny">)") +
-            defs_ + QStringLiteral("<g id=\"content\"") + inherited + QLatin1Char('>') +
-            art.join(QString()) + QStringLiteral("</g></svg>");
-        return std::make_unique<Shape>(svg.toUtf8(), placement);
+        return *inherited_.insert(&holder, inherited);
     }
 
     QString file_;
     QString defs_;
     QHash<QString, const XmlElement*> symbols_;
+    QHash<const XmlElement*, QString> symbolArt_;
+    QSet<const XmlElement*> expanding_;
+    QHash<const XmlElement*, QString> inherited_;
+    QHash<QString, QByteArray> documents_;
     QSet<QString> names_;
 };
 

@@ -112,14 +112,20 @@ Shape::Shape(QByteArray svg, std::optional<QTransform> placement)
       placement_(placement.value_or(QTransform())),
       shared_(placement.has_value()) {}
 
+Shape::Drawing& Shape::drawing() const {
+    if (!drawing_) drawing_ = std::make_unique<Drawing>();
+    return *drawing_;
+}
+
 QSvgRenderer& Shape::renderer() const {
-    if (!renderer_) {
-        renderer_ = std::make_unique<QSvgRenderer>(svg_);
-        if (!bounds_) bounds_ = renderer_->boundsOnElement(QStringLiteral("content"));
+    auto& renderer = drawing().renderer;
+    if (!renderer) {
+        renderer = std::make_unique<QSvgRenderer>(svg_);
+        if (!bounds_) bounds_ = renderer->boundsOnElement(QStringLiteral("content"));
         // Render exactly the art's extent, one to one with own coordinates.
-        if (!bounds_->isEmpty()) renderer_->setViewBox(*bounds_);
+        if (!bounds_->isEmpty()) renderer->setViewBox(*bounds_);
     }
-    return *renderer_;
+    return *renderer;
 }
 
 bool Shape::isValid() const {
@@ -179,8 +185,8 @@ QImage Shape::render(double scale, QPoint* origin) const {
     return image;
 }
 
-QImage Shape::tinted(const QImage& plain, QColor tint) {
-    QImage image = plain.copy();
+QImage Shape::tinted(QImage image, QColor tint) {
+    // Painted in place when this shape alone holds the raster, on a copy when it is shared.
     QPainter painter(&image);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(image.rect(), tint);
@@ -189,17 +195,18 @@ QImage Shape::tinted(const QImage& plain, QColor tint) {
 
 void Shape::rasterise(double scale) const {
     SharedRasters& shared = sharedRasters();
+    Drawing& d = drawing();
     if (!shared_) {
-        plain_ = render(scale, &rasterOrigin_);
+        d.raster = render(scale, &d.rasterOrigin);
     } else if (auto found = shared.find(svg_, scale)) {
-        plain_ = found->image;
-        rasterOrigin_ = found->origin;
+        d.raster = found->image;
+        d.rasterOrigin = found->origin;
     } else {
-        plain_ = render(scale, &rasterOrigin_);
-        shared.add(svg_, scale, {plain_, rasterOrigin_});
+        d.raster = render(scale, &d.rasterOrigin);
+        shared.add(svg_, scale, {d.raster, d.rasterOrigin});
     }
-    rasterScale_ = scale;
-    raster_ = QImage();
+    d.rasterScale = scale;
+    d.rasterTint.reset();
 }
 
 void Shape::dropUnusedRasters() {
@@ -209,11 +216,14 @@ void Shape::dropUnusedRasters() {
 void Shape::draw(QPainter& painter, RenderContext& context) const {
     if (artBounds().isEmpty()) return;
     const double scale = context.rasterScale();
-    if (plain_.isNull() || rasterScale_ != scale) rasterise(scale);
-    if (raster_.isNull() || rasterTint_ != context.tint()) {
-        // A new tint only recolours the art already rasterised: a tap answers at once.
-        raster_ = context.tint() ? tinted(plain_, *context.tint()) : plain_;
-        rasterTint_ = context.tint();
+    Drawing& d = drawing();
+    const std::optional<QColor> tint = context.tint();
+    if (d.raster.isNull() || d.rasterScale != scale || (d.rasterTint && !tint)) rasterise(scale);
+    if (tint && d.rasterTint != tint) {
+        // A new tint only recolours the art already rasterised, which keeps the art's coverage,
+        // all a tint needs: a tap answers at once, and a tinted shape holds one raster.
+        d.raster = tinted(std::move(d.raster), *tint);
+        d.rasterTint = tint;
     }
     const QTransform outer = painter.transform();
     const QTransform t = placement_ * outer;
@@ -224,43 +234,42 @@ void Shape::draw(QPainter& painter, RenderContext& context) const {
         // (a pop-in settling), so blit on whole device pixels.
         const QPointF at = t.map(QPointF(0, 0));
         painter.resetTransform();
-        painter.drawImage(QPoint(int(std::lround(at.x())) + rasterOrigin_.x(),
-                                 int(std::lround(at.y())) + rasterOrigin_.y()),
-                          raster_);
+        painter.drawImage(QPoint(int(std::lround(at.x())) + d.rasterOrigin.x(),
+                                 int(std::lround(at.y())) + d.rasterOrigin.y()),
+                          d.raster);
         painter.setTransform(outer);
         return;
     }
-    // Scaled for a moment (a pop-in on its way): sampled without filtering, at a fraction of
-    // the cost of a filtered blit, while the art is in motion. Turned art stays filtered. No
+    // Grown or shrunk evenly for a moment (a pop-in on its way): sampled without filtering, at
+    // a fraction of the cost of a filtered blit, while the art is in motion. Turned, squashed
+    // or stretched art (a character's body) stays filtered, or its outlines would step. No
     // antialiased quad edges either: the art has its own, and a clear margin.
+    const bool even = std::abs(t.m11() - t.m22()) <= 1e-3 * std::abs(t.m22());
     painter.setTransform(t);
     painter.scale(1.0 / scale, 1.0 / scale);
     const auto hints = painter.renderHints();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, t.type() > QTransform::TxScale);
-    painter.drawImage(rasterOrigin_, raster_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, t.type() > QTransform::TxScale || !even);
+    painter.drawImage(d.rasterOrigin, d.raster);
     painter.setRenderHints(hints, true);
     painter.setRenderHints(~hints, false);
     painter.setTransform(outer);
 }
 
 void Shape::releaseCaches() {
-    plain_ = QImage();
-    raster_ = QImage();
-    rasterScale_ = 0.0;
-    hitMask_ = QImage();
-    renderer_.reset();
+    drawing_.reset();
 }
 
 bool Shape::covers(QPointF placed) const {
     if (!contentBounds().contains(placed)) return false;
     const QPointF local = placement_.isIdentity() ? placed : placement_.inverted().map(placed);
     if (!artBounds().contains(local)) return false;
-    if (hitMask_.isNull()) hitMask_ = render(1.0, &hitOrigin_);
-    if (hitMask_.isNull()) return false;  // too large to rasterise, so never drawn either
-    const QPoint pixel(int(std::floor(local.x())) - hitOrigin_.x(),
-                       int(std::floor(local.y())) - hitOrigin_.y());
-    return hitMask_.valid(pixel) && qAlpha(hitMask_.pixel(pixel)) > 0;
+    Drawing& d = drawing();
+    if (d.hitMask.isNull()) d.hitMask = render(1.0, &d.hitOrigin);
+    if (d.hitMask.isNull()) return false;  // too large to rasterise, so never drawn either
+    const QPoint pixel(int(std::floor(local.x())) - d.hitOrigin.x(),
+                       int(std::floor(local.y())) - d.hitOrigin.y());
+    return d.hitMask.valid(pixel) && qAlpha(d.hitMask.pixel(pixel)) > 0;
 }
 
 std::unique_ptr<DisplayObject> Shape::clone() const {

@@ -44,18 +44,24 @@ private:
     void rasterise(double scale) const;
     // The art at `scale`, untinted; `origin` is where its top left lands in device pixels.
     QImage render(double scale, QPoint* origin) const;
-    static QImage tinted(const QImage& plain, QColor tint);
+    static QImage tinted(QImage image, QColor tint);
+
+    // What drawing and hit testing keep between frames, made when first needed and let go
+    // with the caches: most shapes of a long animation are not on show, and hold none of it.
+    struct Drawing {
+        std::unique_ptr<QSvgRenderer> renderer;
+        QImage raster;  // the art at rasterScale, tinted with rasterTint if any
+        QPoint rasterOrigin;
+        double rasterScale = 0.0;
+        std::optional<QColor> rasterTint;
+        QImage hitMask;
+        QPoint hitOrigin;
+    };
+    Drawing& drawing() const;
 
     QByteArray svg_;
     QTransform placement_;
-    bool shared_;  // placed art, rasterised once for every shape of the same art
-    mutable std::unique_ptr<QSvgRenderer> renderer_;
+    bool shared_;                           // placed art, rasterised once for every shape of it
     mutable std::optional<QRectF> bounds_;  // kept when the parsed art is let go
-    mutable QImage plain_;                  // the art at rasterScale_, untinted
-    mutable QImage raster_;                 // what is drawn: plain_, or plain_ tinted
-    mutable QPoint rasterOrigin_;
-    mutable double rasterScale_ = 0.0;
-    mutable std::optional<QColor> rasterTint_;
-    mutable QImage hitMask_;
-    mutable QPoint hitOrigin_;
+    mutable std::unique_ptr<Drawing> drawing_;
 };

@@ -12,6 +12,9 @@ using Kind = DisplayObject::Kind;
 class LayoutTest : public QObject {
     Q_OBJECT
 
+    // How a frame's placed art is written.
+    enum { kInline, kUse, kUseInPlacedArt };
+
 private:
     static Layout fixture() { return Layout::load(QStringLiteral(TEST_DATA_DIR "/tree.svg")); }
 
@@ -112,11 +115,13 @@ private slots:
         // Frame art with a transform of its own, or a <use> of a symbol, is rasterised apart
         // and placed at draw time; a transform the loader does not read stays inside the art.
         QTest::addColumn<QString>("transform");
-        QTest::addColumn<bool>("viaUse");
-        for (const bool viaUse : {false, true}) {
-            const char* how = viaUse ? ", a symbol's use" : "";
+        QTest::addColumn<int>("via");
+        for (const int via : {kInline, kUse, kUseInPlacedArt}) {
+            const char* how = via == kUse              ? ", a symbol's use"
+                              : via == kUseInPlacedArt ? ", a use in placed art"
+                                                       : "";
             auto row = [&](const char* name, const char* transform) {
-                QTest::addRow("%s%s", name, how) << QString::fromLatin1(transform) << viaUse;
+                QTest::addRow("%s%s", name, how) << QString::fromLatin1(transform) << via;
             };
             row("translate and rotate", "translate(100,50) rotate(30)");
             row("rotate about a point", "rotate(-45 60 40)");
@@ -127,7 +132,7 @@ private slots:
     }
     void artPlacedInAFrameDrawsAsTheSvgDoes() {
         QFETCH(QString, transform);
-        QFETCH(bool, viaUse);
+        QFETCH(int, via);
         const QString art = QStringLiteral(R"x(<rect width="60" height="20" fill="#e8453c"/>)x"
                                            R"x(<circle cx="10" cy="30" r="8" fill="#3d8bff"/>)x");
         const QString page =
@@ -138,13 +143,19 @@ private slots:
         const QByteArray svg =
             page.arg(QString(), QStringLiteral("<g transform=\"%1\">%2</g>").arg(transform, art))
                 .toUtf8();
+        const QString symbol = QStringLiteral("<defs><symbol id=\"s\">%1</symbol></defs>").arg(art);
         const QByteArray loaded =
-            viaUse ? page.arg(QStringLiteral("<defs><symbol id=\"s\">%1</symbol></defs>").arg(art),
-                              QStringLiteral("<use href=\"#s\" transform=\"%1 translate(-5,4)\" "
-                                             "x=\"5\" y=\"-4\"/>")
-                                  .arg(transform))
-                         .toUtf8()
-                   : svg;
+            via == kUse ? page.arg(symbol, QStringLiteral("<use href=\"#s\" transform=\"%1 "
+                                                          "translate(-5,4)\" x=\"5\" y=\"-4\"/>")
+                                               .arg(transform))
+                              .toUtf8()
+            : via == kUseInPlacedArt
+                ? page.arg(symbol, QStringLiteral("<g transform=\"%1\"><use href=\"#s\" "
+                                                  "transform=\"translate(-5,4)\" x=\"5\" "
+                                                  "y=\"-4\"/></g>")
+                                       .arg(transform))
+                      .toUtf8()
+                : svg;
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("placed.svg")));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -233,17 +244,11 @@ private slots:
         QTest::newRow("a use of no symbol")
             << QByteArray("<svg><g id=\"c\"><g class=\"frame\"><use href=\"#s\"/></g></g></svg>")
             << R"x(bad.svg: <use> on line 1: uses "#s", which is no <symbol> in <defs>)x";
-        QTest::newRow("a use outside any frame")
+        QTest::newRow("a symbol that uses itself")
             << QByteArray(
-                   "<svg><defs><symbol id=\"s\"><rect width=\"9\" height=\"9\"/></symbol></defs>"
+                   "<svg><defs><symbol id=\"s\"><g><use href=\"#s\"/></g></symbol></defs>"
                    "<use href=\"#s\"/></svg>")
-            << R"x(bad.svg: <use> on line 1: a <use> belongs directly in a frame of an animation)x";
-        QTest::newRow("a use inside placed art")
-            << QByteArray(
-                   "<svg><defs><symbol id=\"s\"><rect width=\"9\" height=\"9\"/></symbol></defs>"
-                   "<g id=\"c\"><g class=\"frame\"><g transform=\"rotate(9)\"><use "
-                   "href=\"#s\"/></g></g></g></svg>")
-            << R"x(bad.svg: <use> on line 1: a <use> belongs directly in a frame of an animation)x";
+            << R"x(bad.svg: id "s": the symbol uses itself)x";
         QTest::newRow("a symbol without an id")
             << QByteArray(
                    "<svg><defs><symbol><rect width=\"9\" height=\"9\"/></symbol></defs></svg>")
