@@ -29,19 +29,21 @@ struct FirstFrame {
 
 // Starts `binary` on `platform` with the probe preloaded and waits for its first frame.
 FirstFrame firstFrame(const ProcessTools& tools, const char* binary, const QString& platform,
-                      const QString& dataHome) {
+                      const QString& dataHome, bool untilArt = false) {
     QTemporaryDir scratch;
     const QByteArray out = (scratch.path() + "/probe").toLocal8Bit();
     const QByteArray platformVariable = ("QT_QPA_PLATFORM=" + platform).toLocal8Bit();
     const QByteArray dataVariable = ("XDG_DATA_HOME=" + dataHome).toLocal8Bit();
     const QByteArray preload = QByteArray("LD_PRELOAD=") + tools.probe;
     const QByteArray probeOut = "COLORBOOK_PROBE_OUT=" + out;
+    const QByteArray probeArt = "COLORBOOK_PROBE_ART=1";
     std::fflush(stdout);
     const qint64 started = monotonicNs();
     const pid_t child = fork();
     if (child == 0) {
         for (const QByteArray* v : {&platformVariable, &dataVariable, &preload, &probeOut})
             putenv(const_cast<char*>(v->constData()));
+        if (untilArt) putenv(const_cast<char*>(probeArt.constData()));
         freopen("/dev/null", "w", stdout);
         freopen("/dev/null", "w", stderr);
         execl(binary, binary, nullptr);
@@ -67,11 +69,12 @@ void startUpFigures(Report& report, const ProcessTools& tools) {
         // A folder the app has seen before: the usual start, with its progress files in place.
         QTemporaryDir dataHome;
         firstFrame(tools, tools.appBinary, platform, dataHome.path());
-        Samples app, minimal;
+        Samples app, minimal, art;
         // Interleaved, so both see the same machine.
         for (int run = 0; run < kRuns; ++run) {
             minimal.add(firstFrame(tools, tools.minimalWindow, platform, dataHome.path()).ms);
             app.add(firstFrame(tools, tools.appBinary, platform, dataHome.path()).ms);
+            art.add(firstFrame(tools, tools.appBinary, platform, dataHome.path(), true).ms);
         }
         const QString on = platform == "xcb" ? QStringLiteral("Xvfb") : platform;
         report.add({"start-up to first frame, minimal window, " + on,
@@ -90,6 +93,13 @@ void startUpFigures(Report& report, const ProcessTools& tools) {
                     {},
                     1.5,
                     "same run"});
+        // The first frame is the window's backdrop; this is when the intro's art follows it.
+        report.add({"start-up to the intro's first frame, app, " + on,
+                    "ms",
+                    art.median(),
+                    art.median(),
+                    {},
+                    QStringLiteral("median of %1 starts; for information").arg(kRuns)});
     }
 }
 

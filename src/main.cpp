@@ -3,7 +3,9 @@
 #include <QIcon>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include "App.h"
@@ -33,39 +35,65 @@ QIcon appIcon(const QString& svg) {
     return icon;
 }
 
+// The app on the real platform.
+struct Running {
+    explicit Running(const QString& assets)
+        : storage(Storage::defaultDirectory()),
+          sound(assets + QStringLiteral("/sounds"), cueAssets()),
+#ifndef COLORBOOK_NO_AD_NETWORK
+          ads(clock),
+#endif
+          app(Platform{clock, sound, storage, ads, assets}) {
+    }
+
+    SteadyClock clock;
+    const Storage storage;
+    DeviceSound sound;
+#ifdef COLORBOOK_NO_AD_NETWORK
+    NoAdNetwork ads;
+#else
+    SimulatedAdNetwork ads;
+#endif
+    App app;
+};
+
+// A layout that cannot be used ends the app with one line naming its file and element.
+void refuse(const std::exception& error) {
+    std::fprintf(stderr, "colorbook: %s\n", error.what());
+    QCoreApplication::exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Colorbook"));
     const QString assets = QStringLiteral(":/assets");
-    try {
-        SteadyClock clock;
-        const Storage storage(Storage::defaultDirectory());
-        DeviceSound sound(assets + QStringLiteral("/sounds"), cueAssets());
-#ifdef COLORBOOK_NO_AD_NETWORK
-        NoAdNetwork ads;
-#else
-        SimulatedAdNetwork ads(clock);
-#endif
-        App app(Platform{clock, sound, storage, ads, assets});
-        Window window(app.stage());
+    // The window appears at once, in the backdrop colour, as an empty window would; the app
+    // is built behind that first frame, and the intro starts in the window as soon as its
+    // layouts are read. The other screens follow while the intro plays.
+    Window window;
+    std::optional<Running> running;
+    window.afterFirstFrame([&] {
+        try {
+            running.emplace(assets);
+        } catch (const std::exception& error) {
+            refuse(error);
+            return;
+        }
+        App& app = running->app;
         app.stage().setQuitHandler([] { QCoreApplication::quit(); });
-        // What the first frame does not need waits until it is on the screen.
-        window.afterFirstFrame([&app, &window, &assets] {
+        app.start();
+        window.attach(app.stage());
+        QTimer::singleShot(0, &window, [&window, &app, &assets] {
             window.setIcon(appIcon(assets + QStringLiteral("/icons/colorbook.svg")));
             try {
                 app.loadScreens();
             } catch (const std::exception& error) {
-                std::fprintf(stderr, "colorbook: %s\n", error.what());
-                QCoreApplication::exit(1);
+                refuse(error);
             }
         });
-        window.show();
-        app.start();
-        return application.exec();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "colorbook: %s\n", error.what());
-        return 1;
-    }
+    });
+    window.show();
+    return application.exec();
 }

@@ -10,9 +10,9 @@
 #include "Shape.h"
 #include "StageOverlay.h"
 
-namespace {
+const QColor Stage::kBackdrop(0x2b, 0x23, 0x3d);
 
-const QColor kLetterbox(0x2b, 0x23, 0x3d);
+namespace {
 
 void forEachClip(DisplayObject& object, const std::function<void(Clip&)>& visit) {
     for (DisplayObject* child : object.drawnChildren()) {
@@ -112,7 +112,7 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion a
     if (area.isEmpty()) area = all;
     painter.save();
     painter.setClipRegion(area);
-    painter.fillRect(all, kLetterbox);
+    painter.fillRect(all, kBackdrop);
     Clip* root = screen();
     if (root != rendered_ && rendered_) {
         rendered_->releaseCaches();

@@ -32,6 +32,8 @@ public:
     static constexpr int kDesignWidth = 1280;
     static constexpr int kDesignHeight = 720;
     static constexpr int kTicksPerSecond = 60;
+    // Around the letterboxed screen, and all there is before a screen is on show.
+    static const QColor kBackdrop;
 
     Stage(Clock& clock, Timeline& timeline);
 

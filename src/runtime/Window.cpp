@@ -12,12 +12,18 @@ namespace {
 constexpr qint64 kMostTicksPerFrame = 4;
 }  // namespace
 
-Window::Window(Stage& stage) : stage_(stage), backingStore_(this) {
+Window::Window(Stage* stage) : stage_(stage), backingStore_(this) {
     setSurfaceType(QSurface::RasterSurface);
     setTitle(QStringLiteral("Colorbook"));
     resize(Stage::kDesignWidth, Stage::kDesignHeight);
     setMinimumSize(QSize(320, 180));
     clock_.start();
+}
+
+void Window::attach(Stage& stage) {
+    stage_ = &stage;
+    if (isExposed()) paint(QRect(QPoint(0, 0), size()));
+    wake();
 }
 
 bool Window::event(QEvent* event) {
@@ -29,14 +35,15 @@ bool Window::event(QEvent* event) {
 }
 
 void Window::frame() {
+    if (!stage_) return;
     const qint64 due = clock_.nsecsElapsed() * Stage::kTicksPerSecond / 1'000'000'000;
     if (asleep_) ticksRun_ = due - 1;  // waking: exactly one tick now, none for the sleep
     asleep_ = false;
     if (due - ticksRun_ > kMostTicksPerFrame) ticksRun_ = due - kMostTicksPerFrame;
-    for (; ticksRun_ < due && !stage_.hasQuit(); ++ticksRun_) stage_.tick();
-    if (stage_.hasQuit()) return;
-    paint(stage_.damage(size()));
-    if (stage_.isAnimating())
+    for (; ticksRun_ < due && !stage_->hasQuit(); ++ticksRun_) stage_->tick();
+    if (stage_->hasQuit()) return;
+    paint(stage_->damage(size()));
+    if (stage_->isAnimating())
         requestUpdate();
     else
         asleep_ = true;
@@ -52,7 +59,10 @@ void Window::paint(const QRegion& area) {
     backingStore_.beginPaint(area);
     {
         QPainter painter(backingStore_.paintDevice());
-        stage_.render(painter, size(), devicePixelRatio(), area);
+        if (stage_)
+            stage_->render(painter, size(), devicePixelRatio(), area);
+        else
+            painter.fillRect(area.boundingRect(), Stage::kBackdrop);
     }
     backingStore_.endPaint();
     backingStore_.flush(area);
@@ -85,25 +95,26 @@ QPointF Window::toDesign(QPointF windowPoint) const {
 
 void Window::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    stage_.press(toDesign(event->position()));
+    if (stage_) stage_->press(toDesign(event->position()));
     wake();
 }
 
 void Window::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    stage_.release(toDesign(event->position()));
+    if (stage_) stage_->release(toDesign(event->position()));
     wake();
 }
 
 void Window::touchEvent(QTouchEvent* event) {
     // Only the first finger down taps; any other finger is ignored until it lifts.
+    if (!stage_) return;
     for (const QEventPoint& point : event->points()) {
         if (point.state() == QEventPoint::Pressed && primaryTouch_ < 0) {
             primaryTouch_ = point.id();
-            stage_.press(toDesign(point.position()));
+            stage_->press(toDesign(point.position()));
         } else if (point.state() == QEventPoint::Released && point.id() == primaryTouch_) {
             primaryTouch_ = -1;
-            stage_.release(toDesign(point.position()));
+            stage_->release(toDesign(point.position()));
         }
     }
     if (event->type() == QEvent::TouchCancel) primaryTouch_ = -1;
@@ -120,8 +131,9 @@ void Window::keyPressEvent(QKeyEvent* event) {
         QWindow::keyPressEvent(event);
         return;
     }
+    if (!stage_) return;
     KeyEvent key{Qt::Key_Back};
-    stage_.keyDown(key);
+    stage_->keyDown(key);
     event->accept();
     wake();
 }

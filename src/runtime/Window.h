@@ -10,9 +10,14 @@ class Stage;
 // The desktop window that shows a stage: raster drawing through a backing store, mouse and
 // the primary touch point as taps, Escape or Back as the back key, F11 for full screen, and
 // frame ticks at the stage's rate whenever something moves. When nothing moves it sleeps.
+// Until a stage is attached it shows the stage's backdrop, so it can appear before what it
+// shows is built.
 class Window : public QWindow {
 public:
-    explicit Window(Stage& stage);
+    explicit Window(Stage* stage = nullptr);
+
+    // Shows `stage` from the next frame on.
+    void attach(Stage& stage);
 
     // Work to run once the first frame is on the screen (loading what can wait).
     void afterFirstFrame(std::function<void()> work) { afterFirstFrame_ = std::move(work); }
@@ -32,7 +37,7 @@ private:
     void wake();
     QPointF toDesign(QPointF windowPoint) const;
 
-    Stage& stage_;
+    Stage* stage_;
     QBackingStore backingStore_;
     QElapsedTimer clock_;
     qint64 ticksRun_ = 0;

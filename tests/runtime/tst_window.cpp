@@ -1,4 +1,5 @@
 #include <QPointingDevice>
+#include <QScreen>
 #include <QTest>
 
 #include "Layout.h"
@@ -35,7 +36,7 @@ private slots:
         taps_ = 0;
         layout_->get<Clip>(QStringLiteral("ring"))
             .addTapHandler(QStringLiteral("t"), [this](const TapEvent&) { ++taps_; });
-        window_ = std::make_unique<Window>(*stage_);
+        window_ = std::make_unique<Window>(&*stage_);
         window_->resize(640, 480);  // letterboxed: 640x360 in the middle
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -46,6 +47,23 @@ private slots:
         QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, ringInWindow());
         QCOMPARE(taps_, 1);
         QTest::mouseClick(window_.get(), Qt::RightButton, Qt::NoModifier, ringInWindow());
+        QCOMPARE(taps_, 1);
+    }
+
+    void beforeAStageIsAttachedItShowsTheBackdropAndTakesNoInput() {
+        window_ = std::make_unique<Window>();
+        window_->resize(640, 480);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, ringInWindow());
+        QTest::touchEvent(window_.get(), touchscreen_).press(0, ringInWindow());
+        QTest::touchEvent(window_.get(), touchscreen_).release(0, ringInWindow());
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
+        QCOMPARE(taps_, 0);
+        QCOMPARE(window_->screen()->grabWindow(window_->winId()).toImage().pixelColor(5, 5),
+                 Stage::kBackdrop);
+        window_->attach(*stage_);
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, ringInWindow());
         QCOMPARE(taps_, 1);
     }
 
