@@ -75,21 +75,32 @@ std::vector<Scenario> scenarios() {
 
 void frameRenderFigures(Report& report, const QString& screens) {
     constexpr int kRounds = 4;
+    // Each run starts a fresh app; a run that a busy host slows as a whole is outvoted.
+    constexpr int kRuns = 3;
     for (const Scenario& scenario : scenarios()) {
         if (!scenario.name.contains(screens)) continue;
         for (QSize size : kSizes) {
-            BenchApp app(scenario.screen2Unlocked);
-            scenario.setUp(app);
-            app.render(size);  // the screen's first appearance rasterises its art once
-            Samples samples;
-            for (int round = 0; round < kRounds; ++round) {
-                if (scenario.restart) scenario.restart(app);
-                for (int i = 0; i < scenario.framesPerRound; ++i) samples.add(app.frame(size));
+            Samples p99s, medians;
+            int frames = 0;
+            for (int run = 0; run < kRuns; ++run) {
+                BenchApp app(scenario.screen2Unlocked);
+                scenario.setUp(app);
+                app.render(size);  // the screen's first appearance rasterises its art once
+                Samples samples;
+                for (int round = 0; round < kRounds; ++round) {
+                    if (scenario.restart) scenario.restart(app);
+                    for (int i = 0; i < scenario.framesPerRound; ++i) samples.add(app.frame(size));
+                }
+                p99s.add(samples.p99());
+                medians.add(samples.median());
+                frames = samples.count();
             }
-            report.add(
-                {"frame " + scenario.name + " " + sizeName(size), "ms", samples.p99(),
-                 samples.median(), frameBudget(size),
-                 QStringLiteral("p99 of %1 frames (tick + full render)").arg(samples.count())});
+            report.add({"frame " + scenario.name + " " + sizeName(size), "ms", p99s.median(),
+                        medians.median(), frameBudget(size),
+                        QStringLiteral("p99 of %1 frames (tick + render of what changed), median "
+                                       "of %2 runs")
+                            .arg(frames)
+                            .arg(kRuns)});
         }
     }
 }

@@ -558,19 +558,60 @@ def foot_reach(lift_ang):
 
 
 def foot(m, side, lift_ang, sx, knee=None):
-    """Shapes of a webbed foot; m places the ankle, toes point outwards."""
+    """A webbed foot (and the shin up to the knee while it hangs); m places the ankle, toes
+    point outwards."""
     f = m * S(side * sx, 1) * R(lift_ang)
     prims = []
-    if knee is not None:
-        ax, ay = f.p(0, -12)
-        prims.append(("t", I, [("M", [ax, ay]), ("L", list(knee))], 17))
     for ang, ln in TOES:
         a = math.radians(ang)
         x, y = ln * math.cos(a), -12 + ln * math.sin(a)
-        prims.append(("t", f, [("M", [0, -12]), ("L", [x, y])], 11))
-        prims.append(("e", f, x, y, 7.5, 6.5))
-    prims.append(("e", f, 12, -10, 16, 10))
-    return prims
+        prims.append(("t", I, [("M", [0, -12]), ("L", [x, y])], 11))
+        prims.append(("e", I, x, y, 7.5, 6.5))
+    prims.append(("e", I, 12, -10, 16, 10))
+    outline, inside = blob(prims, GREEN)
+    shin = [] if knee is None else [f.p(0, -12), knee]
+    out = []
+    for pas, color, art in ((0, OUTLINE, outline), (1, GREEN, inside)):
+        grow = OW if pas == 0 else 0
+        if shin:
+            out += [bar(shin[0], shin[1], 17 + 2 * grow, color)]
+            out += [disc(p, 8.5 + grow, color) for p in shin]
+        out.append(use("foot_" + ("outline" if pas == 0 else "fill"), [art], f))
+    return out
+
+
+# Limbs are drawn from a few shared pieces, placed anew each frame: round discs, straight
+# bars (stretched along their length, which leaves a bar a bar) and the webbed foot. Every
+# outline piece of a limb goes down before its fill pieces, so the limb shows one outline.
+
+BAR_LENGTH = 100.0
+
+
+def disc(at, r, color):
+    sid = "disc_%s_%s" % (color[1:], n(r).replace(".", "_"))
+    return use(sid, ['<circle r="%s" fill="%s"/>' % (n(r), color)], T(*at))
+
+
+def bar(a, b, w, color):
+    """A straight band w wide from screen point a to b, square ended."""
+    sid = "bar_%s_%s" % (color[1:], n(w).replace(".", "_"))
+    art = '<rect y="%s" width="%s" height="%s" fill="%s"/>' % (
+        n(-w / 2), n(BAR_LENGTH), n(w), color)
+    length = max(math.dist(a, b), 0.01)
+    angle = math.degrees(math.atan2(b[1] - a[1], b[0] - a[0]))
+    return use(sid, [art], T(*a) * R(angle) * S(length / BAR_LENGTH, 1))
+
+
+def rig(chain, w, discs, ow=OW):
+    """A round-jointed limb along the screen points of `chain`, w wide, with extra round
+    `discs` (centre, radius): its outline pieces, then its fill pieces."""
+    out = []
+    for pas, color in ((0, OUTLINE), (1, GREEN)):
+        grow = ow if pas == 0 else 0
+        out += [bar(a, b, w + 2 * grow, color) for a, b in zip(chain, chain[1:])]
+        out += [disc(p, w / 2 + grow, color) for p in chain]
+        out += [disc(c, r + grow, color) for c, r in discs]
+    return out
 
 
 def arm(m, side, ang, bend, shoulder, reach=1.0):
@@ -581,13 +622,15 @@ def arm(m, side, ang, bend, shoulder, reach=1.0):
     ex, ey = sx + side * L1 * math.sin(a), sy + L1 * math.cos(a)
     b = math.radians(ang + bend)
     hx, hy = ex + side * L2 * math.sin(b), ey + L2 * math.cos(b)
-    prims = [("t", m, [("M", [sx, sy]), ("Q", [ex, ey, hx, hy])], 16)]
+    # the curve of the arm, followed in three straight pieces
+    p0, c, p2 = m.p(sx, sy), m.p(ex, ey), m.p(hx, hy)
+    chain = [qpoint(p0, c, p2, i / 3) for i in range(4)]
     # palm and three round fingertips fanning along the forearm
-    prims.append(("e", m, hx, hy, 10, 10))
+    hand = [(p2, 10)]
     for da in (-42, 0, 42):
         c = math.radians(ang + bend + da)
-        prims.append(("e", m, hx + side * 11 * math.sin(c), hy + 11 * math.cos(c), 6.5, 6.5))
-    return prims
+        hand.append((m.p(hx + side * 11 * math.sin(c), hy + 11 * math.cos(c)), 6.5))
+    return rig(chain, 16, hand)
 
 
 def eyes(m, spots, look, shut):
@@ -650,10 +693,8 @@ def frog(t):
 
     # arms behind the body
     ang, bend = arm_angle(t), elbow(t)
-    prims = []
     for side in (-1, 1):
-        prims += arm(body, side, ang, bend, (side * 69, -72), arm_reach(t))
-    out += blob(prims, GREEN)
+        out += arm(body, side, ang, bend, (side * 69, -72), arm_reach(t))
 
     # legs: the feet stay on the ground until the legs are stretched, then hang
     thighs = []
@@ -661,7 +702,6 @@ def frog(t):
         tx, ty = side * lerp(60, 52, air), lerp(-30, -22, air)
         rot = side * lerp(-28, -8, air)
         thighs.append((side, body * T(tx, ty) * R(rot) * S(1, lerp(1, 1.12, air))))
-    prims = []
     for side, tm in thighs:
         ankle_x = side * lerp(64, 50, air)
         ang = lerp(0, 58, air)
@@ -670,8 +710,7 @@ def frog(t):
         fy = min(fy, -foot_reach(ang))
         fm = world * T(ankle_x * sx, fy)
         knee = tm.p(side * 4, 12) if air > 0.02 else None
-        prims += foot(fm, side, ang, lerp(1.0 + (sx - 1) * 0.8, 1, air), knee)
-    out += blob(prims, GREEN)
+        out += foot(fm, side, ang, lerp(1.0 + (sx - 1) * 0.8, 1, air), knee)
 
     # body and belly, squashed and stretched as a whole
     out.append(use("body", blob([("e", I, 0, -58, 78, 60)], GREEN)
@@ -766,22 +805,22 @@ def burst(t):
             continue
         rot = spin * (u * 320 + i * 41)
         col = CONFETTI[ci]
-        ow = 3.2 * min(1.0, max(sc, 0.5))
-        opacity = fade if fade < 0.999 else None
+        # each piece is drawn once, in a few steps of fading, and only placed anew each
+        # frame: the app rasterises the pieces once, not the whole cloud they fly in
+        opacity = round(fade * 10) / 10 if fade < 0.95 else None
+        sid = "confetti_%d%s" % (i, "" if opacity is None else "_%d" % round(opacity * 10))
         if kind == "strip":
             flip = 0.25 + 0.75 * abs(math.cos(u * 14 + i))
-            m = R(rot) * S(sc * flip, sc)
-            strip = flatten(m, [("M", [-size, -size * 0.45]),
+            strip = flatten(I, [("M", [-size, -size * 0.45]),
                                 ("L", [size, -size * 0.45, size, size * 0.45,
                                        -size, size * 0.45]), ("Z", [])])
-            piece = outlined([strip], col, ow, opacity)
+            out.append(use(sid, outlined([strip], col, 3.2, opacity),
+                           T(x, y) * R(rot) * S(sc * flip, sc)))
         elif kind == "star":
-            piece = star_art(R(rot) * S(sc), size, col, ow, opacity)
+            out.append(use(sid, star_art(I, size, col, 3.2, opacity), T(x, y) * R(rot) * S(sc)))
         else:
-            piece = outlined_ellipses([(S(sc), 0, 0, size, size)], col, ow, opacity)
-        # each piece placed on its own, so the app rasterises only the pieces, not the
-        # whole cloud they fly in
-        out.append('<g transform="translate(%s,%s)">%s</g>' % (n(x), n(y), "".join(piece)))
+            out.append(use(sid, outlined_ellipses([(I, 0, 0, size, size)], col, 3.2, opacity),
+                           T(x, y) * S(sc)))
     return out
 
 
