@@ -42,18 +42,20 @@ void App::loadScreens() {
         return Layout::load(layoutPath(assetDirectory_, QLatin1String(name)));
     };
     screens_ = std::make_unique<Screens>(load("pilih1"), load("pilih2"), load("loading1"),
-                                         load("loading2"), shell_, progress_, ads_);
+                                         load("loading2"), load("kodok"), shell_, progress_, ads_);
     buildPictures();
     hangBannerClips();
     hangScreens();
 }
 
 App::Screens::Screens(Layout pilih1, Layout pilih2, Layout loading1, Layout loading2,
-                      const Shell& shell, const ProgressStore& progress, AdPlacements& ads)
+                      Layout celebration, const Shell& shell, const ProgressStore& progress,
+                      AdPlacements& ads)
     : pilih1(std::move(pilih1)),
       pilih2(std::move(pilih2)),
       loading1(std::move(loading1)),
       loading2(std::move(loading2)),
+      celebration(std::move(celebration)),
       selection(shell, progress, ads, this->pilih1, this->pilih2) {}
 
 void App::hangBannerClips() {
@@ -80,7 +82,6 @@ void App::buildPictures() {
     const Layout paletteArt = Layout::load(layoutPath(assetDirectory, QStringLiteral("palette")));
     const Layout messageArt =
         Layout::load(layoutPath(assetDirectory, QStringLiteral("pesansalah")));
-    const Layout celebrationArt = Layout::load(layoutPath(assetDirectory, QStringLiteral("kodok")));
     for (const PictureCatalogue::Entry& entry : PictureCatalogue::kEntries) {
         Picture& picture = pictures.emplace_back(
             Picture{Layout::load(layoutPath(assetDirectory, AppFrames::pageLabel(entry.picture))),
@@ -94,10 +95,8 @@ void App::buildPictures() {
             shell_, entry, ColoringPage::Layouts{picture.pageLayout, palette, message}, ads_);
         picture.pageLayout.root().addChild(palette.release());
         picture.pageLayout.root().addChild(message.release());
-        Layout celebration = celebrationArt.copy();
         picture.result = std::make_unique<ResultScreen>(shell_, entry, picture.resultLayout,
-                                                        celebration, progress_, ads_);
-        picture.resultLayout.root().addChild(celebration.release());
+                                                        screens_->celebration, progress_, ads_);
     }
 }
 

@@ -64,13 +64,14 @@ private:
 
     // The screens after the title.
     struct Screens {
-        Screens(Layout pilih1, Layout pilih2, Layout loading1, Layout loading2, const Shell& shell,
-                const ProgressStore& progress, AdPlacements& ads);
+        Screens(Layout pilih1, Layout pilih2, Layout loading1, Layout loading2, Layout celebration,
+                const Shell& shell, const ProgressStore& progress, AdPlacements& ads);
 
         Layout pilih1;
         Layout pilih2;
         Layout loading1;
         Layout loading2;
+        Layout celebration;  // the frog, on whichever result screen is on show
         SelectionScreens selection;
         std::vector<Picture> pictures;
     };

@@ -16,12 +16,14 @@ ResultScreen::ResultScreen(const Shell& shell, const PictureCatalogue::Entry& en
       entry_(entry),
       progress_(progress),
       ads_(ads),
+      screen_(layout.root()),
       kodok_(celebration.get<Clip>(QStringLiteral("kodok"))),
       btnnexthc_(layout.get<Clip>(QStringLiteral("btnnexthc_%1").arg(entry.picture))) {}
 
 void ResultScreen::enter() {
     shell_.timeline.stop();
     shell_.cues.suaramenang1();
+    if (kodok_.parent() != &screen_) kodok_.moveTo(screen_);
     kodok_.gotoAndPlay(kCelebrationFirstFrame);
     shell_.popIns.popIn(btnnexthc_, 1.0);
     btnnexthc_.addTapHandler(QStringLiteral("kebtnnexthc_%1").arg(entry_.picture),

@@ -12,7 +12,8 @@ struct Shell;
 // place where a picture becomes completed: marked, saved, and back to its selection screen.
 class ResultScreen {
 public:
-    // `celebration` holds the clip `kodok`, placed on this screen by the caller.
+    // `celebration` holds the clip `kodok`, which every result screen shows: each takes it
+    // over, on top of its own art, when it is entered.
     ResultScreen(const Shell& shell, const PictureCatalogue::Entry& entry, const Layout& layout,
                  const Layout& celebration, ProgressStore& progress, AdPlacements& ads);
 
@@ -25,6 +26,7 @@ private:
     const PictureCatalogue::Entry& entry_;
     ProgressStore& progress_;
     AdPlacements& ads_;
+    Clip& screen_;
     Clip& kodok_;
     Clip& btnnexthc_;
 };

@@ -17,6 +17,17 @@ DisplayObject& DisplayObject::addChild(std::unique_ptr<DisplayObject> child) {
     return *children_.back();
 }
 
+void DisplayObject::moveTo(DisplayObject& holder) {
+    DisplayObject* from = parent_;
+    if (!from) return;
+    const auto at = std::find_if(from->children_.begin(), from->children_.end(),
+                                 [this](const auto& child) { return child.get() == this; });
+    std::unique_ptr<DisplayObject> self = std::move(*at);
+    from->children_.erase(at);
+    from->changed();
+    holder.addChild(std::move(self));
+}
+
 static DisplayObject* findNamed(const DisplayObject& from, const QString& name) {
     for (const auto& child : from.children()) {
         if (child->name() == name) return child.get();

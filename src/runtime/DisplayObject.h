@@ -35,6 +35,9 @@ public:
     DisplayObject* parent() const { return parent_; }
     const std::vector<std::unique_ptr<DisplayObject>>& children() const { return children_; }
     DisplayObject& addChild(std::unique_ptr<DisplayObject> child);
+    // Moves this object, with its subtree, to the top of `holder`'s children (art that only
+    // one screen shows at a time, and that each screen takes over when it is entered).
+    void moveTo(DisplayObject& holder);
 
     // Depth-first, document order; "a/b" walks named steps. Unnamed groups are transparent.
     DisplayObject* find(const QString& path) const;

@@ -1,6 +1,7 @@
 #include "Layout.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -19,44 +20,63 @@ LayoutError::LayoutError(const QString& file, const QString& element, const QStr
 
 namespace {
 
+// A number as SVG writes it, all of `text`.
+std::optional<double> svgNumber(QStringView text) {
+    char digits[64];
+    if (text.isEmpty() || text.size() >= qsizetype(sizeof digits)) return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() > 127) return std::nullopt;
+        digits[i] = char(text[i].unicode());
+    }
+    const char* begin = digits + (digits[0] == '+' ? 1 : 0);
+    const char* end = digits + text.size();
+    double value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 // An SVG transform list (translate, rotate, scale, matrix); no value for anything else.
-std::optional<QTransform> parseTransformList(const QString& text) {
-    static const QRegularExpression item(
-        QStringLiteral(R"(\s*(translate|rotate|scale|matrix)\s*\(([^()]*)\)\s*,?)"));
-    static const QRegularExpression separator(QStringLiteral(R"([\s,]+)"));
+// Read by hand rather than by regular expression: animations hold thousands of them.
+std::optional<QTransform> parseTransformList(QStringView text) {
+    auto isGap = [](QChar c) { return c.isSpace() || c == QLatin1Char(','); };
     QTransform result;
     qsizetype at = 0;
-    while (at < text.size()) {
-        const auto match = item.match(text, at, QRegularExpression::NormalMatch,
-                                      QRegularExpression::AnchorAtOffsetMatchOption);
-        if (!match.hasMatch()) {
-            if (!text.mid(at).trimmed().isEmpty()) return std::nullopt;
-            break;
+    for (;;) {
+        while (at < text.size() && isGap(text[at])) ++at;
+        if (at == text.size()) return result;
+        const qsizetype open = text.indexOf(QLatin1Char('('), at);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char(')'), open);
+        if (close < 0) return std::nullopt;
+        const QStringView kind = text.mid(at, open - at).trimmed();
+        double n[6];
+        size_t count = 0;
+        for (qsizetype i = open + 1; i < close;) {
+            while (i < close && isGap(text[i])) ++i;
+            if (i == close) break;
+            qsizetype end = i;
+            while (end < close && !isGap(text[end])) ++end;
+            const auto number = count < 6 ? svgNumber(text.mid(i, end - i)) : std::nullopt;
+            if (!number) return std::nullopt;
+            n[count++] = *number;
+            i = end;
         }
-        at = match.capturedEnd();
-        std::vector<double> n;
-        for (const QString& part : match.captured(2).split(separator, Qt::SkipEmptyParts)) {
-            bool ok = false;
-            n.push_back(part.toDouble(&ok));
-            if (!ok || !std::isfinite(n.back())) return std::nullopt;
-        }
-        const QString kind = match.captured(1);
+        at = close + 1;
         // Each step applies in the coordinates the earlier ones set up, as in SVG.
-        if (kind == QStringLiteral("translate") && (n.size() == 1 || n.size() == 2)) {
-            result.translate(n[0], n.size() == 2 ? n[1] : 0);
-        } else if (kind == QStringLiteral("scale") && (n.size() == 1 || n.size() == 2)) {
-            result.scale(n[0], n.size() == 2 ? n[1] : n[0]);
-        } else if (kind == QStringLiteral("rotate") && (n.size() == 1 || n.size() == 3)) {
-            if (n.size() == 3) result.translate(n[1], n[2]);
+        if (kind == u"translate" && (count == 1 || count == 2)) {
+            result.translate(n[0], count == 2 ? n[1] : 0);
+        } else if (kind == u"scale" && (count == 1 || count == 2)) {
+            result.scale(n[0], count == 2 ? n[1] : n[0]);
+        } else if (kind == u"rotate" && (count == 1 || count == 3)) {
+            if (count == 3) result.translate(n[1], n[2]);
             result.rotate(n[0]);
-            if (n.size() == 3) result.translate(-n[1], -n[2]);
-        } else if (kind == QStringLiteral("matrix") && n.size() == 6) {
+            if (count == 3) result.translate(-n[1], -n[2]);
+        } else if (kind == u"matrix" && count == 6) {
             result = QTransform(n[0], n[1], n[2], n[3], n[4], n[5]) * result;
         } else {
             return std::nullopt;
         }
     }
-    return result;
 }
 
 // The element's start tag as written, less the named attributes, under `tag`.
@@ -174,7 +194,8 @@ private:
     // The element as written, less the named attributes (and under another tag, if given),
     // with every <use> in it written out as the art it draws.
     QString writtenOut(const XmlElement& e, const QStringList& dropped = {}, QString tag = {}) {
-        if (e.tagName == QStringLiteral("use")) return usedArt(e, dropped, nullptr);
+        if (e.tagName == QStringLiteral("use"))
+            return usedArt(e, placementOfUse(e, false), dropped);
         if (!holdsUse(e))
             return dropped.isEmpty() && tag.isEmpty() ? e.source.toString()
                                                       : writtenWithout(e, dropped, tag);
@@ -184,11 +205,14 @@ private:
         return art + QStringLiteral("</%1>").arg(tag);
     }
 
-    // What a <use> draws, as SVG has it: the use's own paint around its symbol's art, which x
-    // and y move within the use's transform. With `placement`, that transform (when this
-    // loader reads it) and x, y are left out of the art, to be the shape's placement.
-    QString usedArt(const XmlElement& use, const QStringList& dropped,
-                    std::optional<QTransform>* placement) {
+    // Where a <use> draws its symbol: x and y, and its transform when this loader reads it
+    // (and is asked to).
+    struct UsePlacement {
+        const XmlElement* symbol;
+        double x, y;
+        std::optional<QTransform> transform;
+    };
+    UsePlacement placementOfUse(const XmlElement& use, bool readTransform) const {
         QString href = use.attribute(QStringLiteral("href"));
         if (href.isEmpty()) href = use.attribute(QStringLiteral("xlink:href"));
         const XmlElement* symbol = symbols_.value(href.mid(1));
@@ -199,19 +223,22 @@ private:
         const double y = use.attribute(QStringLiteral("y"), QStringLiteral("0")).toDouble(&yOk);
         if (!xOk || !yOk || !std::isfinite(x) || !std::isfinite(y))
             fail(use, QStringLiteral("x and y must be numbers"));
-        const auto transform = placement
-                                   ? parseTransformList(use.attribute(QStringLiteral("transform")))
-                                   : std::nullopt;
+        return {symbol, x, y,
+                readTransform ? parseTransformList(use.attribute(QStringLiteral("transform")))
+                              : std::nullopt};
+    }
+
+    // What a <use> draws, as SVG has it: the use's own paint around its symbol's art, which x
+    // and y move within the use's transform; a transform read into `at` is left out.
+    QString usedArt(const XmlElement& use, const UsePlacement& at, const QStringList& dropped) {
         QStringList left = dropped;
         left << QStringLiteral("href") << QStringLiteral("xlink:href") << QStringLiteral("x")
              << QStringLiteral("y");
-        if (transform) left << QStringLiteral("transform");
-        QString art = symbolArt(*symbol);
-        if (!transform && (x != 0 || y != 0))
+        if (at.transform) left << QStringLiteral("transform");
+        QString art = symbolArt(*at.symbol);
+        if (!at.transform && (at.x != 0 || at.y != 0))
             art = QStringLiteral("<g transform=\"translate(%1,%2)\">%3</g>")
-                      .arg(QString::number(x), QString::number(y), art);
-        if (placement)
-            *placement = transform ? QTransform::fromTranslate(x, y) * *transform : QTransform();
+                      .arg(QString::number(at.x), QString::number(at.y), art);
         return startTagWithout(use, left, QStringLiteral("g")) + art + QStringLiteral("</g>");
     }
 
@@ -353,9 +380,19 @@ private:
     }
 
     std::unique_ptr<DisplayObject> shapeOfUse(const XmlElement& use, const XmlElement& holder) {
-        std::optional<QTransform> placement;
-        const QString art = usedArt(use, {}, &placement);
-        return shapeOf({art}, holder, placement);
+        const UsePlacement at = placementOfUse(use, true);
+        // Frames use the same few symbols thousands of times: the document of what a use
+        // draws is made once for each way it is written, less where it is placed.
+        const QStringList apart =
+            at.transform
+                ? QStringList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("transform")}
+                : QStringList{};
+        QByteArray& svg = useDocuments_[QString::number(quintptr(&holder)) +
+                                        startTagWithout(use, apart, QStringLiteral("use"))];
+        if (svg.isEmpty()) svg = documentOf({usedArt(use, at, {})}, holder);
+        return std::make_unique<Shape>(
+            svg,
+            at.transform ? QTransform::fromTranslate(at.x, at.y) * *at.transform : QTransform());
     }
 
     // A frame of an animation holds mostly what moves: its placed art goes apart (see
@@ -456,6 +493,10 @@ private:
     // `placement` is given for art that frames of an animation share.
     std::unique_ptr<DisplayObject> shapeOf(const QStringList& art, const XmlElement& holder,
                                            std::optional<QTransform> placement = {}) {
+        return std::make_unique<Shape>(documentOf(art, holder), placement);
+    }
+
+    QByteArray documentOf(const QStringList& art, const XmlElement& holder) {
         const QString content = QStringLiteral("<g id=\"content\"") + inheritedBy(holder) +
                                 QLatin1Char('>') + art.join(QString()) + QStringLiteral("</g>");
         // Art that frames repeat is one document in memory, however many shapes draw it.
@@ -465,7 +506,7 @@ private:
                                   R"(baseProfile="tiny">)") +
                    defs_ + content + QStringLiteral("</svg>"))
                       .toUtf8();
-        return std::make_unique<Shape>(svg, placement);
+        return svg;
     }
 
     // The paint art keeps from the groups around it, as attributes of its own.
@@ -491,6 +532,7 @@ private:
     QSet<const XmlElement*> expanding_;
     QHash<const XmlElement*, QString> inherited_;
     QHash<QString, QByteArray> documents_;
+    QHash<QString, QByteArray> useDocuments_;
     QSet<QString> names_;
 };
 

@@ -282,6 +282,21 @@ private slots:
         QCOMPARE(h->object("btnnexthc_5").scaleX(), 0.0);
     }
 
+    void everyResultScreenShowsTheOneFrogOnTopOfItsArt() {
+        h->toTitle();
+        const Clip* frog = nullptr;
+        for (const char* label : {"hc_2", "hc_9", "hc_2"}) {
+            h->app().timeline().move(label);
+            h->frames(3);
+            Clip& shown = clip("kodok");
+            QVERIFY(!frog || &shown == frog);
+            frog = &shown;
+            QCOMPARE(shown.parent(), h->app().stage().screen());
+            QCOMPARE(shown.parent()->children().back().get(), &shown);
+            QVERIFY(shown.isPlaying());
+        }
+    }
+
     void finishingTheSixthPictureLiftsThePadlocks() {
         for (int slot = 1; slot <= 5; ++slot) h->writeProgress(slot, "1");
         openByButtons(6);
