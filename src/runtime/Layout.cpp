@@ -201,8 +201,21 @@ private:
                                                       : writtenWithout(e, dropped, tag);
         if (tag.isEmpty()) tag = e.tagName;
         QString art = startTagWithout(e, dropped, tag);
-        for (const auto& c : e.children) art += writtenOut(*c);
+        for (const auto& c : e.children) {
+            art += writtenOut(*c);
+            refuseEndlessArt(e, art.size());
+        }
         return art + QStringLiteral("</%1>").arg(tag);
+    }
+
+    // Far more art than any screen holds: only uses that nest and repeat, each symbol using
+    // the next twice, say, ask for more, and they are refused before they fill the memory.
+    void refuseEndlessArt(const XmlElement& e, qsizetype length) const {
+        constexpr qsizetype kLongestArt = qsizetype(1) << 22;
+        if (length > kLongestArt)
+            fail(e, QStringLiteral("its art, with every <use> written out, is longer than %1 "
+                                   "characters")
+                        .arg(kLongestArt));
     }
 
     // Where a <use> draws its symbol: x and y, and its transform when this loader reads it
@@ -497,6 +510,8 @@ private:
     }
 
     QByteArray documentOf(const QStringList& art, const XmlElement& holder) {
+        qsizetype length = 0;
+        for (const QString& piece : art) refuseEndlessArt(holder, length += piece.size());
         const QString content = QStringLiteral("<g id=\"content\"") + inheritedBy(holder) +
                                 QLatin1Char('>') + art.join(QString()) + QStringLiteral("</g>");
         // Art that frames repeat is one document in memory, however many shapes draw it.

@@ -244,6 +244,20 @@ private slots:
         QTest::newRow("a use of no symbol")
             << QByteArray("<svg><g id=\"c\"><g class=\"frame\"><use href=\"#s\"/></g></g></svg>")
             << R"x(bad.svg: <use> on line 1: uses "#s", which is no <symbol> in <defs>)x";
+        {
+            // Each symbol draws the next twice: 2^40 copies of a rectangle, written out.
+            QByteArray svg =
+                "<svg><defs><symbol id=\"s40\"><rect width=\"9\" height=\"9\"/></symbol>";
+            for (int i = 39; i >= 0; --i)
+                svg += QStringLiteral(
+                           "<symbol id=\"s%1\"><use href=\"#s%2\"/><use href=\"#s%2\"/>"
+                           "</symbol>")
+                           .arg(i)
+                           .arg(i + 1)
+                           .toUtf8();
+            svg += "</defs><use href=\"#s0\"/></svg>";
+            QTest::newRow("uses that double without end") << svg << "bad.svg: id \"s";
+        }
         QTest::newRow("a symbol that uses itself")
             << QByteArray(
                    "<svg><defs><symbol id=\"s\"><g><use href=\"#s\"/></g></symbol></defs>"
