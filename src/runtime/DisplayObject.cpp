@@ -55,25 +55,25 @@ QString DisplayObject::path() const {
 void DisplayObject::setPosition(QPointF p) {
     if (p == position_) return;
     position_ = p;
-    changed();
+    changed(Change::Placement);
 }
 
 void DisplayObject::setScaleX(double s) {
     if (s == scaleX_) return;
     scaleX_ = s;
-    changed();
+    changed(Change::Placement);
 }
 
 void DisplayObject::setScaleY(double s) {
     if (s == scaleY_) return;
     scaleY_ = s;
-    changed();
+    changed(Change::Placement);
 }
 
 void DisplayObject::setVisible(bool v) {
     if (v == visible_) return;
     visible_ = v;
-    changed();
+    changed(Change::Placement);
 }
 
 void DisplayObject::setTint(std::optional<QColor> color) {
@@ -157,16 +157,37 @@ void DisplayObject::draw(QPainter& painter, RenderContext& context) const {
 }
 
 void DisplayObject::releaseCaches() {
+    if (extras_) extras_->picture = Picture{};
     for (const auto& child : children_) child->releaseCaches();
 }
 
-void DisplayObject::changed() {
+void DisplayObject::setDrawnAsOne(bool on) {
+    if (drawnAsOne() == on) return;
+    extras().drawnAsOne = on;
+    extras_->picture = Picture{};
+}
+
+void DisplayObject::changed(Change change) {
     DisplayObject* root = this;
-    while (root->parent_) root = root->parent_;
+    if (change == Change::Look && drawnAsOne()) extras_->picture = Picture{};
+    // A change inside an object drawn as one picture is a change of the whole picture.
+    DisplayObject* picture = nullptr;
+    for (DisplayObject* holder = parent_; holder; holder = holder->parent_) {
+        if (holder->drawnAsOne()) {
+            holder->extras_->picture = Picture{};
+            picture = holder;
+        }
+        root = holder;
+    }
+    if (picture) picture->listChange(*root);
+    listChange(*root);
+}
+
+void DisplayObject::listChange(DisplayObject& root) {
     // A screen being built or entered changes most of itself: past this many, it is redrawn
     // whole rather than piece by piece.
     constexpr size_t kMostListed = 256;
-    Changes& changes = root->extras().changes;
+    Changes& changes = root.extras().changes;
     if (changes.everything) return;
     if (changes.objects.size() < kMostListed) {
         changes.objects.push_back(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -94,6 +95,19 @@ public:
     virtual void draw(QPainter& painter, RenderContext& context) const;
     // Drops rasterised art of this subtree; it is made again when next drawn.
     virtual void releaseCaches();
+
+    // While set, the subtree is drawn from one picture of itself, made when first drawn and
+    // again when anything in it changes: an object that only grows and shrinks (a pop-in)
+    // then costs one blit a frame, however many layers of art it holds.
+    void setDrawnAsOne(bool on);
+    bool drawnAsOne() const { return extras_ && extras_->drawnAsOne; }
+    struct Picture {
+        QImage image;
+        QPoint origin;  // of the image's top left, in device pixels of own coordinates
+        double scale = 0.0;
+        std::optional<QColor> tint;
+    };
+    Picture& picture() const { return const_cast<DisplayObject*>(this)->extras().picture; }
     // An independent copy of this subtree as loaded: names, placement, frames, looks and art,
     // without tap handlers. Cheaper than loading the same layout again.
     virtual std::unique_ptr<DisplayObject> clone() const;
@@ -111,7 +125,12 @@ public:
     void setDrawnArea(QRectF area) const { drawnArea_ = area; }
 
 protected:
-    void changed();
+    // Something this object draws changed: where it stands, how large or whether it shows
+    // (its placement), or anything else about it (its look: a frame, a text, a child).
+    enum class Change { Placement, Look };
+    void changed(Change change = Change::Look);
+    // Lists this object among the changes kept at `root`.
+    void listChange(DisplayObject& root);
     // Position, scale, visibility and tint.
     void copyStateTo(DisplayObject& copy) const;
 
@@ -131,6 +150,8 @@ private:
         std::vector<std::pair<QString, TapHandler>> handlers;
         std::function<void()> enterHook;
         Changes changes;
+        bool drawnAsOne = false;
+        Picture picture;
     };
     Extras& extras();
     std::unique_ptr<Extras> extras_;

@@ -14,6 +14,61 @@ static double rasterFactor(double scale) {
     return s <= 1.5 ? 1.0 : std::ceil(s * 8.0) / 8.0;
 }
 
+void RenderContext::drawRaster(QPainter& painter, const QImage& raster, QPoint origin, double scale,
+                               QSizeF size) {
+    const QTransform t = painter.transform();
+    if (t.type() <= QTransform::TxScale && std::abs(t.m11() - scale) * size.width() < 0.5 &&
+        std::abs(t.m22() - scale) * size.height() < 0.5) {
+        // The common case: drawn at the raster's own size, give or take half a device pixel
+        // (a pop-in settling), so blit on whole device pixels.
+        const QPointF at = t.map(QPointF(0, 0));
+        painter.resetTransform();
+        painter.drawImage(
+            QPoint(int(std::lround(at.x())) + origin.x(), int(std::lround(at.y())) + origin.y()),
+            raster);
+        painter.setTransform(t);
+        return;
+    }
+    // Grown or shrunk evenly for a moment (a pop-in on its way): sampled without filtering, at
+    // a fraction of the cost of a filtered blit, while the art is in motion. Turned, squashed
+    // or stretched art (a character's body) stays filtered, or its outlines would step. No
+    // antialiased quad edges either: the art has its own, and a clear margin.
+    const bool even = std::abs(t.m11() - t.m22()) <= 1e-3 * std::abs(t.m22());
+    painter.scale(1.0 / scale, 1.0 / scale);
+    const auto hints = painter.renderHints();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, t.type() > QTransform::TxScale || !even);
+    painter.drawImage(origin, raster);
+    painter.setRenderHints(hints, true);
+    painter.setRenderHints(~hints, false);
+    painter.setTransform(t);
+}
+
+void RenderContext::drawAsOne(QPainter& painter, const DisplayObject& object) {
+    DisplayObject::Picture& picture = object.picture();
+    const QRectF bounds = object.contentBounds();
+    if (bounds.isEmpty()) return;
+    if (picture.image.isNull() || picture.scale != rasterScale_ || picture.tint != tint_) {
+        // One spare device pixel on each side keeps antialiased edges whole.
+        const QRect area = QRectF(bounds.topLeft() * rasterScale_, bounds.size() * rasterScale_)
+                               .toAlignedRect()
+                               .adjusted(-1, -1, 1, 1);
+        picture.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.image.fill(Qt::transparent);
+        QPainter own(&picture.image);
+        own.setRenderHints(painter.renderHints());
+        own.translate(-area.topLeft());
+        own.scale(rasterScale_, rasterScale_);
+        RenderContext inside(rasterScale_);
+        inside.tint_ = tint_;
+        object.draw(own, inside);
+        picture.origin = area.topLeft();
+        picture.scale = rasterScale_;
+        picture.tint = tint_;
+    }
+    drawRaster(painter, picture.image, picture.origin, picture.scale, bounds.size());
+}
+
 void RenderContext::drawChild(QPainter& painter, const DisplayObject& child) {
     if (!child.isDrawable()) {
         child.setDrawnArea({});
@@ -26,7 +81,12 @@ void RenderContext::drawChild(QPainter& painter, const DisplayObject& child) {
     if (child.tint()) tint_ = child.tint();
     rasterScale_ *= std::max(rasterFactor(child.scaleX()), rasterFactor(child.scaleY()));
     painter.setTransform(child.localTransform() * savedTransform);
-    child.draw(painter, *this);
+    if (child.drawnAsOne()) {
+        drawAsOne(painter, child);
+        drawn_ |= painter.transform().mapRect(child.contentBounds());
+    } else {
+        child.draw(painter, *this);
+    }
     if (child.hasOwnArt()) drawn_ |= painter.transform().mapRect(child.contentBounds());
     child.setDrawnArea(drawn_);
     drawn_ |= drawnBefore;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QRectF>
 #include <optional>
 
@@ -20,7 +21,15 @@ public:
     std::optional<QColor> tint() const { return tint_; }
     double rasterScale() const { return rasterScale_; }
 
+    // Draws `raster`, art of `size` own units rasterised at `scale` device pixels to the unit
+    // with its top left at `origin` device pixels, under the painter's transform.
+    static void drawRaster(QPainter& painter, const QImage& raster, QPoint origin, double scale,
+                           QSizeF size);
+
 private:
+    // An object drawn as one picture (see DisplayObject::setDrawnAsOne).
+    void drawAsOne(QPainter& painter, const DisplayObject& object);
+
     std::optional<QColor> tint_;
     double rasterScale_;
     QRectF drawn_;  // covered so far by the object being drawn

@@ -226,33 +226,8 @@ void Shape::draw(QPainter& painter, RenderContext& context) const {
         d.rasterTint = tint;
     }
     const QTransform outer = painter.transform();
-    const QTransform t = placement_ * outer;
-    const QRectF bounds = artBounds();
-    if (t.type() <= QTransform::TxScale && std::abs(t.m11() - scale) * bounds.width() < 0.5 &&
-        std::abs(t.m22() - scale) * bounds.height() < 0.5) {
-        // The common case: drawn at the raster's own size, give or take half a device pixel
-        // (a pop-in settling), so blit on whole device pixels.
-        const QPointF at = t.map(QPointF(0, 0));
-        painter.resetTransform();
-        painter.drawImage(QPoint(int(std::lround(at.x())) + d.rasterOrigin.x(),
-                                 int(std::lround(at.y())) + d.rasterOrigin.y()),
-                          d.raster);
-        painter.setTransform(outer);
-        return;
-    }
-    // Grown or shrunk evenly for a moment (a pop-in on its way): sampled without filtering, at
-    // a fraction of the cost of a filtered blit, while the art is in motion. Turned, squashed
-    // or stretched art (a character's body) stays filtered, or its outlines would step. No
-    // antialiased quad edges either: the art has its own, and a clear margin.
-    const bool even = std::abs(t.m11() - t.m22()) <= 1e-3 * std::abs(t.m22());
-    painter.setTransform(t);
-    painter.scale(1.0 / scale, 1.0 / scale);
-    const auto hints = painter.renderHints();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, t.type() > QTransform::TxScale || !even);
-    painter.drawImage(d.rasterOrigin, d.raster);
-    painter.setRenderHints(hints, true);
-    painter.setRenderHints(~hints, false);
+    painter.setTransform(placement_ * outer);
+    RenderContext::drawRaster(painter, d.raster, d.rasterOrigin, scale, artBounds().size());
     painter.setTransform(outer);
 }
 

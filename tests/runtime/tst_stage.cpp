@@ -1,6 +1,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include "Clip.h"
 #include "Harness.h"
 #include "Layout.h"
 #include "ManualClock.h"
@@ -44,6 +45,37 @@ private slots:
         timeline_->addScene(1, 1, layout_->root());
         stage_.emplace(clock_, *timeline_);
         timeline_->start();
+    }
+
+    void anObjectDrawnAsOnePictureLooksAsItsArtDoes() {
+        Clip& card = get<Clip>("card");
+        auto differingPixels = [](const QImage& a, const QImage& b) {
+            int count = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                    if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                            std::abs(p.blue() - q.blue()) >
+                        24)
+                        ++count;
+                }
+            return count;
+        };
+        const QSize size(960, 540);
+        for (const int frame : {1, 2}) {
+            card.setDrawnAsOne(false);
+            card.gotoAndStop(frame);
+            const QImage apart = renderAt(size);
+            card.setDrawnAsOne(true);
+            // Drawn once as one picture of frame 1, then changed inside: the picture follows.
+            if (frame == 2) {
+                card.gotoAndStop(1);
+                renderAt(size);
+                card.gotoAndStop(2);
+            }
+            QVERIFY2(differingPixels(apart, renderAt(size)) < 40,
+                     qPrintable(QStringLiteral("frame %1").arg(frame)));
+        }
     }
 
     void hitTestFollowsDrawnArt_data() {
