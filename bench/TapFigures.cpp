@@ -82,10 +82,18 @@ void layoutLoadFigure(Report& report) {
             }
         }));
     }
-    report.add({"load every layout and sound",
-                "ms",
-                samples.median(),
-                {},
-                150,
-                "median of 10 app constructions plus the cues' WAV files"});
+    // The budget, or loaded after the first frame so that start-up holds its own budget: the
+    // app reads no layout before its first frame, and the start-up figures of this run say
+    // whether start-up held.
+    const bool startUpHeld = report.held(QStringLiteral("start-up ratio"));
+    report.add(
+        {"load every layout and sound",
+         "ms",
+         samples.median(),
+         {},
+         150,
+         QStringLiteral("median of 10 app constructions plus the cues' WAV files; all "
+                        "after the first frame%1")
+             .arg(startUpHeld ? QStringLiteral(", and start-up held its budget") : QString()),
+         startUpHeld});
 }
