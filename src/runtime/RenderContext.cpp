@@ -44,10 +44,10 @@ void RenderContext::drawRaster(QPainter& painter, const QImage& raster, QPoint o
     painter.setTransform(t);
 }
 
-void RenderContext::drawAsOne(QPainter& painter, const DisplayObject& object) {
+QRectF RenderContext::drawAsOne(QPainter& painter, const DisplayObject& object) {
     DisplayObject::Picture& picture = object.picture();
     const QRectF bounds = object.contentBounds();
-    if (bounds.isEmpty()) return;
+    if (bounds.isEmpty()) return bounds;
     if (picture.image.isNull() || picture.scale != rasterScale_ || picture.tint != tint_) {
         // One spare device pixel on each side keeps antialiased edges whole.
         const QRect area = QRectF(bounds.topLeft() * rasterScale_, bounds.size() * rasterScale_)
@@ -67,6 +67,7 @@ void RenderContext::drawAsOne(QPainter& painter, const DisplayObject& object) {
         picture.tint = tint_;
     }
     drawRaster(painter, picture.image, picture.origin, picture.scale, bounds.size());
+    return bounds;
 }
 
 void RenderContext::drawChild(QPainter& painter, const DisplayObject& child) {
@@ -82,8 +83,7 @@ void RenderContext::drawChild(QPainter& painter, const DisplayObject& child) {
     rasterScale_ *= std::max(rasterFactor(child.scaleX()), rasterFactor(child.scaleY()));
     painter.setTransform(child.localTransform() * savedTransform);
     if (child.drawnAsOne()) {
-        drawAsOne(painter, child);
-        drawn_ |= painter.transform().mapRect(child.contentBounds());
+        drawn_ |= painter.transform().mapRect(drawAsOne(painter, child));
     } else {
         child.draw(painter, *this);
     }

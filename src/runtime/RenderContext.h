@@ -27,8 +27,9 @@ public:
                            QSizeF size);
 
 private:
-    // An object drawn as one picture (see DisplayObject::setDrawnAsOne).
-    void drawAsOne(QPainter& painter, const DisplayObject& object);
+    // An object drawn as one picture (see DisplayObject::setDrawnAsOne); returns the bounds
+    // it covers in its own coordinates.
+    QRectF drawAsOne(QPainter& painter, const DisplayObject& object);
 
     std::optional<QColor> tint_;
     double rasterScale_;
