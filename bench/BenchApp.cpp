@@ -26,10 +26,13 @@ void BenchApp::showInterstitial() {
     if (!network_.isInterstitialShowing()) qFatal("the interstitial did not show");
 }
 
-double BenchApp::frame(QSize size) {
+double BenchApp::frame(QSize size, Redraw redraw) {
     return millisecondsOf([&] {
         harness_.frames(1);
-        render(size);
+        if (redraw == Redraw::Whole)
+            renderWhole(size);
+        else
+            render(size);
     });
 }
 

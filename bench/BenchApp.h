@@ -26,8 +26,9 @@ public:
     // An interstitial prepared, loaded and shown over the current screen.
     void showInterstitial();
 
+    enum class Redraw { WhatChanged, Whole };
     // One tick then one render at `size`; returns the milliseconds both took.
-    double frame(QSize size);
+    double frame(QSize size, Redraw redraw = Redraw::WhatChanged);
     // A render of what changed since the last one, into the same image, as the window does.
     double render(QSize size);
     // A render of the whole screen, whatever changed.

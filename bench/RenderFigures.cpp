@@ -28,6 +28,9 @@ struct Scenario {
     std::function<void(BenchApp&)> setUp;
     std::function<void(BenchApp&)> restart;
     int framesPerRound;
+    // A screen where nothing moves redraws nothing from frame to frame; its frames are drawn
+    // whole instead, as an expose or a resize asks, to measure what it costs at worst.
+    BenchApp::Redraw redraw = BenchApp::Redraw::WhatChanged;
 };
 
 std::vector<Scenario> scenarios() {
@@ -48,7 +51,8 @@ std::vector<Scenario> scenarios() {
                         false,
                         [n](BenchApp& a) { a.openTintedPage(n); },
                         {},
-                        120});
+                        120,
+                        BenchApp::Redraw::Whole});
         list.push_back({resultLabel(n) + " (kodok playing)",
                         false,
                         [n](BenchApp& a) {
@@ -67,7 +71,8 @@ std::vector<Scenario> scenarios() {
                         a.showInterstitial();
                     },
                     {},
-                    120});
+                    120,
+                    BenchApp::Redraw::Whole});
     return list;
 }
 
@@ -89,7 +94,8 @@ void frameRenderFigures(Report& report, const QString& screens) {
                 Samples samples;
                 for (int round = 0; round < kRounds; ++round) {
                     if (scenario.restart) scenario.restart(app);
-                    for (int i = 0; i < scenario.framesPerRound; ++i) samples.add(app.frame(size));
+                    for (int i = 0; i < scenario.framesPerRound; ++i)
+                        samples.add(app.frame(size, scenario.redraw));
                 }
                 p99s.add(samples.p99());
                 medians.add(samples.median());
@@ -97,9 +103,10 @@ void frameRenderFigures(Report& report, const QString& screens) {
             }
             report.add({"frame " + scenario.name + " " + sizeName(size), "ms", p99s.median(),
                         medians.median(), frameBudget(size),
-                        QStringLiteral("p99 of %1 frames (tick + render of what changed), median "
-                                       "of %2 runs")
+                        QStringLiteral("p99 of %1 frames (tick + render of %2), median of %3 runs")
                             .arg(frames)
+                            .arg(scenario.redraw == BenchApp::Redraw::Whole ? "the whole screen"
+                                                                            : "what changed")
                             .arg(kRuns)});
         }
     }
@@ -177,8 +184,9 @@ void costGrowthFigures(Report& report) {
                     "ms",
                     samples.median(),
                     {},
-                    frameBudget(size) * double(size.width() * size.height()) / (1280.0 * 720.0),
-                    "median of 200 full renders; budget scales with pixels"});
+                    frameBudget(base) * double(size.width() * size.height()) /
+                        double(base.width() * base.height()),
+                    "median of 200 full renders; budget: 4 ms for every 1280x720 of pixels"});
         if (size.width() > base.width()) {
             const double pixels = double(size.width() * size.height()) / (1280.0 * 720.0);
             report.add({"render pc_3 " + sizeName(size) + " / 1280x720 per pixel",

@@ -44,25 +44,36 @@ void RenderContext::drawRaster(QPainter& painter, const QImage& raster, QPoint o
     painter.setTransform(t);
 }
 
+QImage RenderContext::rasterise(QRectF bounds, double scale, QPainter::RenderHints hints,
+                                const std::function<void(QPainter&)>& paint, QPoint& origin) {
+    // One spare device pixel on each side keeps antialiased edges whole.
+    const QRect area = QRectF(bounds.topLeft() * scale, bounds.size() * scale)
+                           .toAlignedRect()
+                           .adjusted(-1, -1, 1, 1);
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter own(&image);
+    own.setRenderHints(hints);
+    own.translate(-area.topLeft());
+    own.scale(scale, scale);
+    paint(own);
+    origin = area.topLeft();
+    return image;
+}
+
 QRectF RenderContext::drawAsOne(QPainter& painter, const DisplayObject& object) {
     DisplayObject::Picture& picture = object.picture();
     const QRectF bounds = object.contentBounds();
     if (bounds.isEmpty()) return bounds;
     if (picture.image.isNull() || picture.scale != rasterScale_ || picture.tint != tint_) {
-        // One spare device pixel on each side keeps antialiased edges whole.
-        const QRect area = QRectF(bounds.topLeft() * rasterScale_, bounds.size() * rasterScale_)
-                               .toAlignedRect()
-                               .adjusted(-1, -1, 1, 1);
-        picture.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-        picture.image.fill(Qt::transparent);
-        QPainter own(&picture.image);
-        own.setRenderHints(painter.renderHints());
-        own.translate(-area.topLeft());
-        own.scale(rasterScale_, rasterScale_);
-        RenderContext inside(rasterScale_);
-        inside.tint_ = tint_;
-        object.draw(own, inside);
-        picture.origin = area.topLeft();
+        picture.image = rasterise(
+            bounds, rasterScale_, painter.renderHints(),
+            [&](QPainter& own) {
+                RenderContext inside(rasterScale_);
+                inside.tint_ = tint_;
+                object.draw(own, inside);
+            },
+            picture.origin);
         picture.scale = rasterScale_;
         picture.tint = tint_;
     }

@@ -2,11 +2,12 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QRectF>
+#include <functional>
 #include <optional>
 
 class DisplayObject;
-class QPainter;
 
 // State handed down while a tree is drawn: the tint in force and the scale at which vector
 // art should be rasterised so that it lands crisp on the device.
@@ -25,6 +26,11 @@ public:
     // with its top left at `origin` device pixels, under the painter's transform.
     static void drawRaster(QPainter& painter, const QImage& raster, QPoint origin, double scale,
                            QSizeF size);
+    // What `paint` draws over `bounds` own units, rasterised at `scale` device pixels to the
+    // unit with a spare pixel on each side; `origin` receives the image's top left in device
+    // pixels, for drawRaster.
+    static QImage rasterise(QRectF bounds, double scale, QPainter::RenderHints hints,
+                            const std::function<void(QPainter&)>& paint, QPoint& origin);
 
 private:
     // An object drawn as one picture (see DisplayObject::setDrawnAsOne); returns the bounds

@@ -116,6 +116,11 @@ void SimulatedAdNetwork::closeInterstitial() {
     ++revision_;
 }
 
+QRectF SimulatedAdNetwork::bounds() const {
+    if (interstitialShowing_) return QRectF(0, 0, Stage::kDesignWidth, Stage::kDesignHeight);
+    return banner_ == Banner::Shown ? bannerArea() : QRectF();
+}
+
 void SimulatedAdNetwork::draw(QPainter& painter) const {
     if (banner_ == Banner::Shown) {
         const QRectF area = bannerArea();

@@ -51,6 +51,7 @@ public:
                                 AdNotificationHandler handler) override;
 
     void draw(QPainter& painter) const override;
+    QRectF bounds() const override;
     bool capturesInput() const override { return interstitialShowing_; }
     void press(QPointF point) override { pressedClose_ = closeButton().contains(point); }
     void release(QPointF point) override;

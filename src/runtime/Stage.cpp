@@ -73,23 +73,40 @@ void Stage::tick() {
     for (const auto& tween : running) tween->update(now);
     std::erase_if(tweens_, [](const auto& tween) { return tween->finished(); });
     overlaysWaiting_ = false;
-    for (StageOverlay* overlay : overlays_) overlaysWaiting_ |= overlay->update(now);
+    for (Overlay& entry : overlays_) overlaysWaiting_ |= entry.overlay->update(now);
 }
 
 void Stage::addOverlay(StageOverlay& overlay) {
-    overlays_.push_back(&overlay);
+    overlays_.push_back(Overlay{.overlay = &overlay});
 }
 
 StageOverlay* Stage::capturing() const {
     for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
-        if ((*it)->capturesInput()) return *it;
+        if (it->overlay->capturesInput()) return it->overlay;
     return nullptr;
 }
 
 quint64 Stage::overlayRevision() const {
     quint64 sum = 0;
-    for (const StageOverlay* overlay : overlays_) sum += overlay->revision();
+    for (const Overlay& entry : overlays_) sum += entry.overlay->revision();
     return sum;
+}
+
+void Stage::drawOverlay(QPainter& painter, Overlay& entry, double scale) {
+    const QRectF bounds = entry.overlay->bounds();
+    if (bounds.isEmpty()) {
+        entry.picture = QImage();
+        return;
+    }
+    const quint64 revision = entry.overlay->revision();
+    if (entry.picture.isNull() || entry.scale != scale || entry.revision != revision) {
+        entry.picture = RenderContext::rasterise(
+            bounds, scale, painter.renderHints(), [&](QPainter& own) { entry.overlay->draw(own); },
+            entry.origin);
+        entry.scale = scale;
+        entry.revision = revision;
+    }
+    RenderContext::drawRaster(painter, entry.picture, entry.origin, scale, bounds.size());
 }
 
 std::shared_ptr<Tween> Stage::animate(Tween::Setter setter, double from, double to,
@@ -133,7 +150,7 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion a
         RenderContext context(f.scale * pixelRatio);
         // The painter of a high-density device already carries its pixel ratio.
         context.drawChild(painter, *root);
-        for (const StageOverlay* overlay : overlays_) overlay->draw(painter);
+        for (Overlay& entry : overlays_) drawOverlay(painter, entry, context.rasterScale());
     }
     renderedOverlayRevision_ = overlayRevision();
     painter.restore();

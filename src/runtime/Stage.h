@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QRegion>
 #include <QSize>
 #include <functional>
@@ -89,7 +90,18 @@ private:
     Timeline& timeline_;
     std::vector<std::shared_ptr<Tween>> tweens_;
     std::vector<std::function<void(KeyEvent&)>> keyListeners_;
-    std::vector<StageOverlay*> overlays_;
+    // An overlay keeps a picture of its look, made again when the look or the scale changes:
+    // a full-screen advert costs one blit a frame, not its vector drawing and text.
+    struct Overlay {
+        StageOverlay* overlay = nullptr;
+        QImage picture{};
+        QPoint origin{};
+        double scale = 0.0;
+        quint64 revision = 0;
+    };
+    void drawOverlay(QPainter& painter, Overlay& entry, double scale);
+
+    std::vector<Overlay> overlays_;
     bool overlaysWaiting_ = false;
     quint64 renderedOverlayRevision_ = 0;
     DisplayObject* pressed_ = nullptr;

@@ -93,11 +93,16 @@ private slots:
         QVERIFY(h->tap("btnkembalipc_4"));
         QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&image);
+        const QPoint onCloseButton =
+            SimulatedAdNetwork::closeButton().center().toPoint() + QPoint(0, 30);
         QVERIFY(h->stage().needsRedraw(image.size()));
         h->stage().render(painter, image.size());
-        QCOMPARE(
-            image.pixelColor(SimulatedAdNetwork::closeButton().center().toPoint() + QPoint(0, 30)),
-            QColor(0xff7b6b));
+        QCOMPARE(image.pixelColor(onCloseButton), QColor(0xff7b6b));
+        // Closed, it is gone from the next frame, however it was kept between frames.
+        h->backKey();
+        QVERIFY(h->stage().needsRedraw(image.size()));
+        h->stage().render(painter, image.size(), 1.0, h->stage().damage(image.size()));
+        QVERIFY(image.pixelColor(onCloseButton) != QColor(0xff7b6b));
     }
 
     void aFullPlayThroughLiftsThePadlocksAndKeepsEveryRequestChildSafe() {
