@@ -80,6 +80,10 @@ void Stage::addOverlay(StageOverlay& overlay) {
     overlays_.push_back(Overlay{.overlay = &overlay});
 }
 
+void Stage::releaseOverlayPictures() {
+    for (Overlay& entry : overlays_) entry.picture = QImage();
+}
+
 StageOverlay* Stage::capturing() const {
     for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
         if (it->overlay->capturesInput()) return it->overlay;

@@ -74,6 +74,8 @@ public:
     // Drawn over every screen, last added on top; while one captures input, taps and keys
     // reach it first.
     void addOverlay(StageOverlay& overlay);
+    // Lets go of the overlays' pictures kept between frames; the next render makes them again.
+    void releaseOverlayPictures();
 
     // Ends the app.
     void quit();

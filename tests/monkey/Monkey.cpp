@@ -713,6 +713,7 @@ void Monkey::checkpoint() {
     // heap holds only the app's state, which must not grow however often screens are visited.
     for (const auto& [root, screen] : probed_) root->releaseCaches();
     Shape::dropUnusedRasters();
+    h_->stage().releaseOverlayPictures();
     heap_.push_back({result_.launches, event_ - launchedAt_, heapMiB()});
 }
 
