@@ -302,16 +302,34 @@ def intro_static():
     return "\n".join(out)
 
 
-def rainbow_arc(r, phi):
-    """Arc of radius r from the left foot, sweeping phi radians clockwise."""
-    x0 = RB_CX - r
-    d = "M%s,%s" % (n(x0), n(RB_CY))
-    if phi > math.pi / 2:
-        d += "A%s,%s 0 0 1 %s,%s" % (n(r), n(r), n(RB_CX), n(RB_CY - r))
-    x = RB_CX - r * math.cos(phi)
-    y = RB_CY - r * math.sin(phi)
-    d += "A%s,%s 0 0 1 %s,%s" % (n(r), n(r), n(x), n(y))
+def rainbow_arc(r, a, b):
+    """Arc of radius r from a to b radians, measured clockwise from the left foot."""
+    def at(phi):
+        return n(RB_CX - r * math.cos(phi)), n(RB_CY - r * math.sin(phi))
+    d = "M%s,%s" % at(a)
+    # one arc command reaches at most half way round
+    if b - a > math.pi / 2:
+        d += "A%s,%s 0 0 1 %s,%s" % ((n(r), n(r)) + at((a + b) / 2))
+    d += "A%s,%s 0 0 1 %s,%s" % ((n(r), n(r)) + at(b))
+    x, y = RB_CX - r * math.cos(b), RB_CY - r * math.sin(b)
     return d, x, y
+
+
+# A band is drawn in chunks of this many frames, each written once and kept from then on, and
+# a fresh tail since the last whole chunk: a frame rasterises only the tail, and repaints only
+# where the tail and the new chunk are.
+RB_CHUNK = 4
+# Each chunk starts a hair inside the one before it, so no seam shows between them.
+RB_OVERLAP = 0.01
+
+
+def band_sweep(t):
+    return math.pi * ease_in_out_sine(t / float(RB_DUR))
+
+
+def band_stroke(d, c):
+    return ('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="butt"/>'
+            % (d, c, RB_W + 1))
 
 
 def twinkle(x, y, r, rot, fill="#fffbe8", extra=""):
@@ -324,26 +342,25 @@ def intro_frame(k, symbols):
 
     # rainbow, band by band, outside first; a twinkle rides on each tip
     tips = []
-    whole = []  # the bands already drawn in full, outside first: one piece of art
     for j, c in enumerate(RAINBOW):
-        u = (k - (RB_START + j * RB_STAGGER)) / float(RB_DUR)
-        phi = math.pi * ease_in_out_sine(u)
-        if phi < 0.02:
+        t = min(k - (RB_START + j * RB_STAGGER), RB_DUR)
+        if band_sweep(max(t, 0)) < 0.02:
             continue
         r = RB_R - RB_W / 2.0 - j * RB_W
-        d, x, y = rainbow_arc(r, phi)
-        band = ('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="butt"/>'
-                % (d, c, RB_W + 1))
-        if u < 1:
-            if whole:
-                out.append(symbols.use("bands_%d" % len(whole), "".join(whole)))
-                whole = []
-            out.append(band)
+        ends = list(range(RB_CHUNK, RB_DUR, RB_CHUNK)) + [RB_DUR]
+        start = 0.0
+        for end in ends:
+            if end > t:
+                break
+            d, _, _ = rainbow_arc(r, start, band_sweep(end))
+            out.append(symbols.use("band_%d_%d" % (j, end), band_stroke(d, c)))
+            start = band_sweep(end) - RB_OVERLAP
+        if t < RB_DUR:
+            if t % RB_CHUNK:
+                d, _, _ = rainbow_arc(r, start, band_sweep(t))
+                out.append(band_stroke(d, c))
+            _, x, y = rainbow_arc(r, 0.0, band_sweep(t))
             tips.append((x, y, k * 9 + j * 20))
-        else:
-            whole.append(band)
-    if whole:
-        out.append(symbols.use("bands_%d" % len(whole), "".join(whole)))
 
     # puffy clouds at the rainbow's feet pop in as the first band starts
     cu = (k - RB_START + 4) / 18.0

@@ -24,20 +24,30 @@ void Clip::advance() {
 void Clip::showFrame(int frame) {
     frame = std::clamp(frame, 1, totalFrames());
     if (frame == current_) return;
-    // A long animation would otherwise keep every frame it ever showed rasterised.
-    if (!frames_.empty()) frames_[current_ - 1]->releaseCaches();
+    DisplayObject& shown = *frames_[size_t(current_ - 1)];
+    DisplayObject& next = *frames_[size_t(frame - 1)];
+    // A long animation would otherwise keep every frame it ever showed rasterised. The frame
+    // before the one leaving lets go, not the one leaving: the art it shares with the next
+    // stays rasterised while the next is drawn, so none of it is let go and made again.
+    if (previous_ && previous_ != &next) previous_->releaseCaches();
+    previous_ = &shown;
     current_ = frame;
-    changed();
+    listDifferences(shown, next);
 }
 
 std::vector<DisplayObject*> Clip::drawnChildren() const {
     std::vector<DisplayObject*> drawn;
     drawn.reserve(children().size());
     const DisplayObject* shownFrame = frames_.empty() ? nullptr : frames_[current_ - 1];
+    // Frames stand among the children in the order they were added: one pass finds them all
+    // (a long animation has hundreds, and this runs for every object drawn or tested).
+    auto frame = frames_.begin();
     for (const auto& child : children()) {
-        const bool isFrame =
-            std::find(frames_.begin(), frames_.end(), child.get()) != frames_.end();
-        if (!isFrame || child.get() == shownFrame) drawn.push_back(child.get());
+        if (frame != frames_.end() && child.get() == *frame) {
+            ++frame;
+            if (child.get() != shownFrame) continue;
+        }
+        drawn.push_back(child.get());
     }
     return drawn;
 }

@@ -32,7 +32,8 @@ private:
     bool stopsAt(int frame) const { return stops_[size_t(frame - 1)]; }
 
     std::vector<DisplayObject*> frames_;
-    std::vector<bool> stops_;  // per frame: playback arriving there stops
+    std::vector<bool> stops_;            // per frame: playback arriving there stops
+    DisplayObject* previous_ = nullptr;  // the frame shown before this one
     int current_ = 1;
     bool playing_ = false;
 };

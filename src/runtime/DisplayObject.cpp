@@ -206,6 +206,63 @@ const DisplayObject::Changes& DisplayObject::changes() const {
     return extras_ ? extras_->changes : none;
 }
 
+bool DisplayObject::placedAs(const DisplayObject& other) const {
+    return position_ == other.position_ && scaleX_ == other.scaleX_ && scaleY_ == other.scaleY_ &&
+           visible_ == other.visible_ && tint_ == other.tint_ && !drawnAsOne() &&
+           !other.drawnAsOne();
+}
+
+bool DisplayObject::drawsAs(const DisplayObject& other) const {
+    if (kind_ != Kind::Group || other.kind_ != Kind::Group || !placedAs(other)) return false;
+    const auto mine = drawnChildren();
+    const auto theirs = other.drawnChildren();
+    return std::equal(
+        mine.begin(), mine.end(), theirs.begin(), theirs.end(),
+        [](const DisplayObject* a, const DisplayObject* b) { return a->drawsAs(*b); });
+}
+
+// `to` draws just as `from` does: until drawn itself (nothing may change for a while, and
+// nothing is drawn), it stands where `from` was drawn, and that is what a change repaints.
+static void takeDrawnAreas(const DisplayObject& from, const DisplayObject& to) {
+    to.setDrawnArea(from.drawnArea());
+    const auto mine = from.drawnChildren();
+    const auto theirs = to.drawnChildren();
+    for (size_t i = 0; i < mine.size() && i < theirs.size(); ++i)
+        takeDrawnAreas(*mine[i], *theirs[i]);
+}
+
+void DisplayObject::listDifferences(DisplayObject& before, DisplayObject& after) {
+    after.setDrawnArea(before.drawnArea());
+    const bool groups = before.kind_ == Kind::Group && after.kind_ == Kind::Group;
+    if (!groups || !before.placedAs(after)) {
+        before.changed();
+        after.changed();
+        return;
+    }
+    // Children drawn alike are matched in order, so that what lies under and over them stays
+    // as it was; the rest of both are repainted. A group in the same place as before, its
+    // content partly new (letters popping in one by one), is compared child by child.
+    const auto old = before.drawnChildren();
+    size_t next = 0;
+    for (DisplayObject* child : after.drawnChildren()) {
+        const auto same =
+            std::find_if(old.begin() + long(next), old.end(),
+                         [child](const DisplayObject* o) { return o->drawsAs(*child); });
+        if (same != old.end()) {
+            takeDrawnAreas(**same, *child);
+            for (auto skipped = old.begin() + long(next); skipped != same; ++skipped)
+                (*skipped)->changed();
+            next = size_t(same - old.begin()) + 1;
+        } else if (next < old.size() && old[next]->kind_ == Kind::Group &&
+                   child->kind_ == Kind::Group) {
+            listDifferences(*old[next++], *child);
+        } else {
+            child->changed();
+        }
+    }
+    for (; next < old.size(); ++next) old[next]->changed();
+}
+
 void DisplayObject::copyStateTo(DisplayObject& copy) const {
     copy.position_ = position_;
     copy.scaleX_ = scaleX_;

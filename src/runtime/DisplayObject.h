@@ -131,6 +131,14 @@ protected:
     void changed(Change change = Change::Look);
     // Lists this object among the changes kept at `root`.
     void listChange(DisplayObject& root);
+    // Whether this object, in the place of `other`, draws just what `other` draws. Only plain
+    // art and groups of it are compared; anything else counts as different.
+    virtual bool drawsAs(const DisplayObject& other) const;
+    // Same position, scale, visibility and tint, and neither drawn as one picture.
+    bool placedAs(const DisplayObject& other) const;
+    // Lists what differs between `before` and `after`, one shown in place of the other (the
+    // frames of a clip): art they draw alike, in the same order, needs no repaint.
+    static void listDifferences(DisplayObject& before, DisplayObject& after);
     // Position, scale, visibility and tint.
     void copyStateTo(DisplayObject& copy) const;
 

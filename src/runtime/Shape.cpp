@@ -247,6 +247,14 @@ bool Shape::covers(QPointF placed) const {
     return d.hitMask.valid(pixel) && qAlpha(d.hitMask.pixel(pixel)) > 0;
 }
 
+bool Shape::drawsAs(const DisplayObject& other) const {
+    if (other.kind() != Kind::Shape) return false;
+    const auto& shape = static_cast<const Shape&>(other);
+    // The cheap tests first: most art of one frame is placed or written anew in the next.
+    return shared_ == shape.shared_ && placement_ == shape.placement_ && placedAs(other) &&
+           svg_ == shape.svg_;
+}
+
 std::unique_ptr<DisplayObject> Shape::clone() const {
     // The bytes are shared, not copied.
     auto copy = std::make_unique<Shape>(

@@ -37,6 +37,9 @@ public:
     // Whether the art covers this point of own coordinates (any alpha above zero).
     bool covers(QPointF local) const;
 
+protected:
+    bool drawsAs(const DisplayObject& other) const override;
+
 private:
     QSvgRenderer& renderer() const;
     QRectF artBounds() const;  // before placement

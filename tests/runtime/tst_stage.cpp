@@ -213,6 +213,44 @@ private slots:
         QVERIFY(!stage().tapPoint(get<Clip>("hidden_box")));
     }
 
+    void aNewFrameRepaintsOnlyTheArtItDoesNotShareWithTheLast() {
+        const Layout layout = Layout::load(QStringLiteral(TEST_DATA_DIR "/frames.svg"));
+        Timeline timeline(1);
+        timeline.addScene(1, 1, layout.root());
+        Stage stage(clock_, timeline);
+        timeline.start();
+        const QSize size(1280, 720);
+        QImage kept(size, QImage::Format_ARGB32_Premultiplied);
+        auto paintDamage = [&] {
+            const QRegion damage = stage.damage(size);
+            QPainter painter(&kept);
+            stage.render(painter, size, 1.0, damage);
+            return damage;
+        };
+        auto wholePicture = [&] {
+            QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&whole);
+            stage.render(painter, size);
+            return whole;
+        };
+        const QPoint sun(200, 200), ballBefore(600, 400), ballAfter(700, 400), tail(650, 500);
+        layout.root().gotoAndStop(1);
+        paintDamage();
+        layout.root().gotoAndStop(2);  // the ball rolls on and leaves a tail
+        QRegion damage = paintDamage();
+        QVERIFY(!damage.contains(sun));
+        QVERIFY(damage.contains(ballBefore) && damage.contains(ballAfter) && damage.contains(tail));
+        QCOMPARE(kept, wholePicture());
+        layout.root().gotoAndStop(3);  // the same art again: nothing to paint
+        QVERIFY(!stage.needsRedraw(size));
+        layout.root().gotoAndStop(4);
+        QVERIFY(!stage.needsRedraw(size));
+        layout.root().gotoAndStop(5);  // all gone, though frame 4 was never drawn itself
+        damage = paintDamage();
+        QVERIFY(damage.contains(sun) && damage.contains(ballAfter) && damage.contains(tail));
+        QCOMPARE(kept, wholePicture());
+    }
+
     void paintingWhatChangedGivesTheWholePicture_data() {
         QTest::addColumn<QSize>("size");
         QTest::newRow("1280x720") << QSize(1280, 720);
