@@ -81,7 +81,7 @@ std::vector<Scenario> scenarios() {
 void frameRenderFigures(Report& report, const QString& screens) {
     constexpr int kRounds = 4;
     // Each run starts a fresh app; a run that a busy host slows as a whole is outvoted.
-    constexpr int kRuns = 3;
+    constexpr int kRuns = 5;
     for (const Scenario& scenario : scenarios()) {
         if (!scenario.name.contains(screens)) continue;
         for (QSize size : kSizes) {

@@ -243,24 +243,35 @@ void DisplayObject::listDifferences(DisplayObject& before, DisplayObject& after)
     // as it was; the rest of both are repainted. A group in the same place as before, its
     // content partly new (letters popping in one by one), is compared child by child.
     const auto old = before.drawnChildren();
+    const auto now = after.drawnChildren();
+    std::vector<DisplayObject*> changes;
+    std::vector<std::pair<DisplayObject*, DisplayObject*>> nested;
     size_t next = 0;
-    for (DisplayObject* child : after.drawnChildren()) {
+    for (DisplayObject* child : now) {
         const auto same =
             std::find_if(old.begin() + long(next), old.end(),
                          [child](const DisplayObject* o) { return o->drawsAs(*child); });
         if (same != old.end()) {
             takeDrawnAreas(**same, *child);
-            for (auto skipped = old.begin() + long(next); skipped != same; ++skipped)
-                (*skipped)->changed();
+            changes.insert(changes.end(), old.begin() + long(next), same);
             next = size_t(same - old.begin()) + 1;
         } else if (next < old.size() && old[next]->kind_ == Kind::Group &&
                    child->kind_ == Kind::Group) {
-            listDifferences(*old[next++], *child);
+            nested.emplace_back(old[next++], child);
         } else {
-            child->changed();
+            changes.push_back(child);
         }
     }
-    for (; next < old.size(); ++next) old[next]->changed();
+    changes.insert(changes.end(), old.begin() + long(next), old.end());
+    // Where most of it is new (a character whose every limb moves), one area for the whole
+    // repaints sooner than many small ones.
+    if (2 * (changes.size() + nested.size()) > old.size() + now.size()) {
+        before.changed();
+        after.changed();
+        return;
+    }
+    for (DisplayObject* object : changes) object->changed();
+    for (auto [from, to] : nested) listDifferences(*from, *to);
 }
 
 void DisplayObject::copyStateTo(DisplayObject& copy) const {

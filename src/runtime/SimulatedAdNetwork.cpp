@@ -132,7 +132,8 @@ void SimulatedAdNetwork::draw(QPainter& painter) const {
     }
     if (!interstitialShowing_) return;
     const QRectF screen(0, 0, Stage::kDesignWidth, Stage::kDesignHeight);
-    painter.fillRect(screen, QColor(0x2b, 0x23, 0x3d, 235));
+    // Opaque, as a real network's full-screen advert is: the app runs on unseen beneath.
+    painter.fillRect(screen, QColor(0x2b, 0x23, 0x3d));
     const QRectF card(240, 130, 800, 460);
     painter.setPen(QPen(kInk, 4));
     painter.setBrush(QColor(0xff, 0xf6, 0xe0));

@@ -52,6 +52,7 @@ public:
 
     void draw(QPainter& painter) const override;
     QRectF bounds() const override;
+    bool hidesScreen() const override { return interstitialShowing_; }
     bool capturesInput() const override { return interstitialShowing_; }
     void press(QPointF point) override { pressedClose_ = closeButton().contains(point); }
     void release(QPointF point) override;

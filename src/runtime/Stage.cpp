@@ -96,6 +96,11 @@ quint64 Stage::overlayRevision() const {
     return sum;
 }
 
+bool Stage::screenHidden() const {
+    return std::any_of(overlays_.begin(), overlays_.end(),
+                       [](const Overlay& entry) { return entry.overlay->hidesScreen(); });
+}
+
 void Stage::drawOverlay(QPainter& painter, Overlay& entry, double scale) {
     const QRectF bounds = entry.overlay->bounds();
     if (bounds.isEmpty()) {
@@ -153,7 +158,7 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion a
         painter.scale(f.scale, f.scale);
         RenderContext context(f.scale * pixelRatio);
         // The painter of a high-density device already carries its pixel ratio.
-        context.drawChild(painter, *root);
+        if (!screenHidden()) context.drawChild(painter, *root);
         for (Overlay& entry : overlays_) drawOverlay(painter, entry, context.rasterScale());
     }
     renderedOverlayRevision_ = overlayRevision();
@@ -193,7 +198,8 @@ QRegion Stage::damage(QSize output) const {
     if (root != rendered_ || output != renderedSize_ ||
         overlayRevision() != renderedOverlayRevision_)
         return all;
-    if (!root) return {};
+    // What changes under an overlay that hides the screen is not seen.
+    if (!root || screenHidden()) return {};
     const DisplayObject::Changes& changes = root->changes();
     if (changes.everything) return all;
     const Fit f = fit(output);

@@ -102,6 +102,8 @@ private:
         quint64 revision = 0;
     };
     void drawOverlay(QPainter& painter, Overlay& entry, double scale);
+    // Whether an overlay paints over the whole screen now, so nothing of it shows.
+    bool screenHidden() const;
 
     std::vector<Overlay> overlays_;
     bool overlaysWaiting_ = false;

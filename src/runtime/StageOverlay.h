@@ -14,6 +14,9 @@ public:
     virtual void draw(QPainter& painter) const = 0;
     // Where draw paints as things stand; empty while it shows nothing.
     virtual QRectF bounds() const = 0;
+    // While true, draw paints the whole screen opaque (a full-screen advert), and the screen
+    // beneath is not drawn at all.
+    virtual bool hidesScreen() const = 0;
     // While true, every press and release goes to the overlay instead of the screen.
     virtual bool capturesInput() const = 0;
     virtual void press(QPointF point) = 0;

@@ -98,6 +98,11 @@ private slots:
         QVERIFY(h->stage().needsRedraw(image.size()));
         h->stage().render(painter, image.size());
         QCOMPARE(image.pixelColor(onCloseButton), QColor(0xff7b6b));
+        // Opaque over the whole screen: nothing of the app shows, and while the app runs on
+        // beneath it, nothing is drawn anew.
+        QCOMPARE(image.pixelColor(20, 700), QColor(0x2b233d));
+        h->frames(30);
+        QVERIFY(!h->stage().needsRedraw(image.size()));
         // Closed, it is gone from the next frame, however it was kept between frames.
         h->backKey();
         QVERIFY(h->stage().needsRedraw(image.size()));
