@@ -2,17 +2,11 @@
 
 #include <QString>
 #include <memory>
-#include <stdexcept>
 
 #include "Button.h"
 #include "Clip.h"
+#include "LayoutError.h"
 #include "TextField.h"
-
-// A layout that cannot be used: names the file and the element at fault.
-class LayoutError : public std::runtime_error {
-public:
-    LayoutError(const QString& file, const QString& element, const QString& problem);
-};
 
 // One SVG file loaded into a display tree. Element ids are instance names; every object the
 // program needs is looked up here, when the program builds itself, so a missing or mistyped

@@ -220,6 +220,23 @@ private slots:
                    "<svg><g id=\"x\" transform=\"rotate(10)\"><rect width=\"9\" "
                    "height=\"9\"/></g></svg>")
             << R"x(bad.svg: id "x": transform "rotate(10)" is not translate(x,y) [scale(s)])x";
+        // A number with a stray sign or point once read as 0, putting the object at the edge
+        // or scaling it away without a word.
+        QTest::newRow("a named object moved by no number")
+            << QByteArray(
+                   "<svg><g id=\"x\" transform=\"translate(20-20)\"><rect width=\"9\" "
+                   "height=\"9\"/></g></svg>")
+            << R"x(bad.svg: id "x": transform "translate(20-20)" is not translate(x,y) [scale(s)])x";
+        QTest::newRow("a named object scaled by no number")
+            << QByteArray(
+                   "<svg><g id=\"x\" transform=\"translate(1,1) scale(2,0..)\"><rect width=\"9\" "
+                   "height=\"9\"/></g></svg>")
+            << R"x(bad.svg: id "x": transform "translate(1,1) scale(2,0..)" is not translate(x,y) [scale(s)])x";
+        QTest::newRow("a skewed named object")
+            << QByteArray(
+                   "<svg><g id=\"x\" transform=\"skewX(10)\"><rect width=\"9\" "
+                   "height=\"9\"/></g></svg>")
+            << R"x(bad.svg: id "x": transform "skewX(10)" is not translate(x,y) [scale(s)])x";
         QTest::newRow("an id used twice")
             << QByteArray(
                    "<svg><rect id=\"x\" width=\"9\" height=\"9\"/><rect id=\"x\" width=\"9\" "
@@ -286,6 +303,44 @@ private slots:
         } catch (const LayoutError& error) {
             QVERIFY2(QString::fromUtf8(error.what()).startsWith(message), error.what());
         }
+    }
+
+    void aNamedObjectTakesItsMoveAndScaleFromItsTransform_data() {
+        QTest::addColumn<QString>("transform");
+        QTest::addColumn<QPointF>("position");
+        QTest::addColumn<double>("scaleX");
+        QTest::addColumn<double>("scaleY");
+        QTest::newRow("none") << "" << QPointF(0, 0) << 1.0 << 1.0;
+        QTest::newRow("a move") << "translate(12.5,-4)" << QPointF(12.5, -4) << 1.0 << 1.0;
+        QTest::newRow("a move along x, spaces between")
+            << " translate( 7 ) " << QPointF(7, 0) << 1.0 << 1.0;
+        QTest::newRow("a move and a scale")
+            << "translate(600 300) scale(2)" << QPointF(600, 300) << 2.0 << 2.0;
+        QTest::newRow("a move and a scale on each axis")
+            << "translate(+1e1,2.) scale(.5,-3)" << QPointF(10, 2) << 0.5 << -3.0;
+        QTest::newRow("a scale first, moving by the scaled amount")
+            << "scale(2) translate(5,1)" << QPointF(10, 2) << 2.0 << 2.0;
+        QTest::newRow("a matrix that only moves and scales")
+            << "matrix(2,0,0,3,4,5)" << QPointF(4, 5) << 2.0 << 3.0;
+    }
+    void aNamedObjectTakesItsMoveAndScaleFromItsTransform() {
+        QFETCH(QString, transform);
+        QFETCH(QPointF, position);
+        QFETCH(double, scaleX);
+        QFETCH(double, scaleY);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("placed.svg")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<svg><g id=\"x\" transform=\"%1\"><rect width=\"9\" "
+                                  "height=\"9\"/></g></svg>")
+                       .arg(transform)
+                       .toUtf8());
+        file.close();
+        const Layout layout = Layout::load(file.fileName());
+        const Clip& x = layout.get<Clip>(QStringLiteral("x"));
+        QCOMPARE(x.position(), position);
+        QCOMPARE(x.scaleX(), scaleX);
+        QCOMPARE(x.scaleY(), scaleY);
     }
 
     void aMissingFileNamesIt() {
