@@ -24,32 +24,16 @@ import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-import make_screens as ms  # noqa: E402  (shared drawing helpers and the selection screens)
-
-f, g, rect, circle, path, poly, stroke = ms.f, ms.g, ms.rect, ms.circle, ms.path, ms.poly, ms.stroke
-OUT, CREAM, FONT, shade = ms.OUT, ms.CREAM, ms.FONT, ms.shade
+sys.path.insert(0, os.path.dirname(HERE))
+import make_screens as ms  # noqa: E402  (the selection screens and their drawing helpers)
+from genkit import (BLUE, CORAL, GREEN, OUTLINE, RED, SHADES, SUN, VIOLET,  # noqa: E402
+                    YELLOW, circle, f, g, path, poly, rect, shade, star_pts, stroke,
+                    svg_doc)
 
 PICTURES = os.path.normpath(os.path.join(HERE, "..", "pictures"))
 PIC_W, PIC_H = 840, 640
 COUNT = 12
 
-# The 48 shades of the palette: six pencils, eight shades each, light to dark.
-SHADES = [
-    # red
-    "#ffd6d1", "#ffada3", "#ff8474", "#f85a48", "#e23b2e", "#c2261f", "#9c1a17", "#731010",
-    # yellow
-    "#fff6c2", "#ffee8a", "#ffe35c", "#ffd633", "#ffc20e", "#f2a600", "#d18700", "#a86400",
-    # green
-    "#dcf5d0", "#b5e8a0", "#8dd672", "#66c24a", "#45a834", "#2f8a2a", "#1f6b22", "#134d18",
-    # blue
-    "#d6ecff", "#a8d4ff", "#79bbff", "#4a9df5", "#2b7fe0", "#1c63c2", "#154a99", "#0e3370",
-    # purple
-    "#f0dcff", "#dcb8ff", "#c593ff", "#ab6ef5", "#9150e0", "#7638c2", "#5c2a99", "#421d70",
-    # black to grey
-    "#f2f2f2", "#d9d9d9", "#bdbdbd", "#9e9e9e", "#7a7a7a", "#5a5a5a", "#3a3a3a", "#1a1a1a",
-]
-
-GREEN = ms.P_GRN
 GOLD, GOLD_DARK, GOLD_LIGHT = "#ffcc33", "#d99a00", "#fff0a0"
 
 
@@ -279,12 +263,6 @@ def defs_gradient(gid, x1, y1, x2, y2, stops):
             '%s</linearGradient>' % (gid, f(x1), f(y1), f(x2), f(y2), s))
 
 
-def svg_doc(defs, body):
-    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<svg xmlns="http://www.w3.org/2000/svg" width="1280" height="720" viewBox="0 0 1280 720">\n'
-            '<defs>\n%s\n</defs>\n%s\n</svg>\n' % ("\n".join(defs), "\n".join(body)))
-
-
 def rng(seed):
     """Small deterministic pseudo-random sequence in [0,1)."""
     state = [seed * 2654435761 % 4294967296 or 1]
@@ -321,14 +299,14 @@ def desk_background():
         tape += [circle(x, 0, 3.5, dots, 0, 'fill-opacity="0.8"') for x in range(-36, 40, 14)]
         parts.append(g(tape, "translate(%d,%d) rotate(%d)" % (cx, cy, a)))
     # crayons resting on the desk above the sheet, out of the advert band
-    parts.append(ms.pencil(168, 34, -3, 150, 22, ms.P_RED, 3.5))
-    parts.append(ms.pencil(336, 26, 4, 122, 22, ms.P_BLU, 3.5))
+    parts.append(ms.pencil(168, 34, -3, 150, 22, RED, 3.5))
+    parts.append(ms.pencil(336, 26, 4, 122, 22, BLUE, 3.5))
     # a little star and heart on the right, above the palette
-    parts.append(poly(ms.star_pts(1222, 32, 20, 9, rot=-80), ms.SUN, 4))
+    parts.append(poly(star_pts(1222, 32, 20, 9, rot=-80), SUN, 4))
     parts.append(path("M1160 26 c-6 -12 -24 -8 -22 6 c1 10 14 16 22 24 c8 -8 21 -14 22 -24 "
-                      "c2 -14 -16 -18 -22 -6 z", ms.CORAL, 4))
-    parts.append(circle(870 + 22, 28, 7, ms.P_PUR, 0, 'fill-opacity="0.7"'))
-    parts.append(circle(930, 40, 5, ms.P_GRN, 0, 'fill-opacity="0.7"'))
+                      "c2 -14 -16 -18 -22 -6 z", CORAL, 4))
+    parts.append(circle(870 + 22, 28, 7, VIOLET, 0, 'fill-opacity="0.7"'))
+    parts.append(circle(930, 40, 5, GREEN, 0, 'fill-opacity="0.7"'))
     # a soft tray under the buttons, below the palette
     parts.append(rect(884, 598, 382, 116, 30, "#ffffff", 0, 'fill-opacity="0.45"'))
     return parts
@@ -348,7 +326,7 @@ def ok_button():
         rect(-84, -50, 168, 90, 45, base, 5),
         path("M-58 -34 H36", "none", 9, 'stroke-opacity="0.55"', "#ffffff"),
         path("M-27 -2 L-6 19 L35 -22", "none", 17, "", shade(base, 0.6)),   # check shadow
-        path(check, "none", 22, "", OUT),
+        path(check, "none", 22, "", OUTLINE),
         path(check, "none", 12, "", "#ffffff"),
     ]
 
@@ -379,11 +357,11 @@ def again_arrow(angle):
             (x1 - nx * 15, y1 - ny * 15)]
     return g([
         circle(0, 6, 50, "#e0a800", 5),
-        circle(0, 0, 50, ms.P_YEL, 5),
+        circle(0, 0, 50, YELLOW, 5),
         path("M-32 -24 A40 40 0 0 1 -8 -40", "none", 7, 'stroke-opacity="0.6"', "#ffffff"),
         g([
-            path(arc, "none", 19, "", OUT).replace('stroke-linecap="round"', 'stroke-linecap="butt"'),
-            poly(head, OUT, 9),
+            path(arc, "none", 19, "", OUTLINE).replace('stroke-linecap="round"', 'stroke-linecap="butt"'),
+            poly(head, OUTLINE, 9),
             path(arc, "none", 10, "", "#ffffff").replace('stroke-linecap="round"', 'stroke-linecap="butt"'),
             poly(head, "#ffffff", 0),
         ], "rotate(%s)" % f(angle)),
@@ -391,14 +369,14 @@ def again_arrow(angle):
 
 
 def oops_character(eyes_open=True):
-    parts = ['<ellipse cx="0" cy="134" rx="120" ry="13" fill="%s" fill-opacity="0.14"/>' % OUT]
-    parts += [circle(x, y, r + 5, OUT, 0) for x, y, r in OOPS_BLOBS]
+    parts = ['<ellipse cx="0" cy="134" rx="120" ry="13" fill="%s" fill-opacity="0.14"/>' % OUTLINE]
+    parts += [circle(x, y, r + 5, OUTLINE, 0) for x, y, r in OOPS_BLOBS]
     parts += [circle(x, y, r, "#d9ecff", 0) for x, y, r in OOPS_BLOBS]
     parts += [circle(x, y - 9, r - 4, "#ffffff", 0) for x, y, r in OOPS_BLOBS]
     # face
     if eyes_open:
         for ex in (-38, 30):
-            parts.append('<ellipse cx="%d" cy="4" rx="11" ry="15" fill="%s"/>' % (ex, OUT))
+            parts.append('<ellipse cx="%d" cy="4" rx="11" ry="15" fill="%s"/>' % (ex, OUTLINE))
             parts.append(circle(ex + 4, -3, 4.5, "#ffffff", 0))
     else:
         for ex in (-38, 30):
@@ -606,7 +584,7 @@ def gold_card(x, y, w, h):
         path("M%s %s H%s" % (f(x + 30), f(y - 4), f(x + w - 120)), "none", 5,
              'stroke-opacity="0.7"', "#ffffff"),
         rect(x + 12, y + 10, w - 24, h - 24, 16, "#ffffff", 4),
-    ] + [poly(ms.star_pts(cx, cy, 20, 9), GOLD_LIGHT, 4)
+    ] + [poly(star_pts(cx, cy, 20, 9), GOLD_LIGHT, 4)
          for cx, cy in ((x - 4, y - 8), (x + w + 4, y - 8), (x - 4, y + h + 2), (x + w + 4, y + h + 2))]
 
 

@@ -16,30 +16,20 @@ flat rounded rectangle of exactly its colour and nothing else.
 """
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from genkit import (CAP, CREAM, FONT, OUTLINE, PENCILS, circle, ellipse, f, g,  # noqa: E402
+                    path, poly, rect, star_pts)
 
-OUT = "#3a2e4f"          # outline colour
-CREAM = "#fff6e0"
 WOOD = "#f7d9a8"
 WOOD_DARK = "#e8bf85"
 ERASER = "#ff9fb2"
 METAL = "#c9cbd6"
 CARD_EDGE = "#ddd3ea"    # bottom edge of the white card and badge
 BOX_EDGE = "#ecd9b0"     # bottom edge of the cream pencil box
-FONT = 'font-family="Comfortaa" font-weight="bold"'
-CAP = 0.781              # figure height of Comfortaa (em)
 
-# Pencils in palette order: (name, 8 shades light to dark).  Shade numbers run on
-# from one pencil to the next: red 1-8, yellow 9-16, ... black 41-48.
-PENCILS = [
-    ("merah",  ["#ffd6d1", "#ffada3", "#ff8474", "#f85a48", "#e23b2e", "#c2261f", "#9c1a17", "#731010"]),
-    ("kuning", ["#fff6c2", "#ffee8a", "#ffe35c", "#ffd633", "#ffc20e", "#f2a600", "#d18700", "#a86400"]),
-    ("hijau",  ["#dcf5d0", "#b5e8a0", "#8dd672", "#66c24a", "#45a834", "#2f8a2a", "#1f6b22", "#134d18"]),
-    ("biru",   ["#d6ecff", "#a8d4ff", "#79bbff", "#4a9df5", "#2b7fe0", "#1c63c2", "#154a99", "#0e3370"]),
-    ("ungu",   ["#f0dcff", "#dcb8ff", "#c593ff", "#ab6ef5", "#9150e0", "#7638c2", "#5c2a99", "#421d70"]),
-    ("hitam",  ["#f2f2f2", "#d9d9d9", "#bdbdbd", "#9e9e9e", "#7a7a7a", "#5a5a5a", "#3a3a3a", "#1a1a1a"]),
-]
 # Pencil body colour (the mid shade; the black pencil uses its deep grey) and the
 # lighter / darker facet either side of it.
 BODY = {"merah": (4, 3, 5), "kuning": (4, 3, 5), "hijau": (4, 3, 5),
@@ -51,48 +41,6 @@ SW_Y = [362, 468]
 SW_W, SW_H, SW_R = 84, 70, 16
 
 PENCIL_X0, PENCIL_PITCH, PENCIL_CY = 915, 64, 152   # centre of the first pencil
-
-
-def f(v):
-    s = ("%.2f" % v).rstrip("0").rstrip(".")
-    return "0" if s in ("-0", "") else s
-
-
-def stroke(sw=5, col=OUT):
-    return ('stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="round"'
-            % (col, f(sw)))
-
-
-def att(extra):
-    return (" " + extra) if extra else ""
-
-
-def rect(x, y, w, h, rx, fill, sw=5, extra=""):
-    st = stroke(sw) if sw else 'stroke="none"'
-    return '<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="%s" %s%s/>' % (
-        f(x), f(y), f(w), f(h), f(rx), fill, st, att(extra))
-
-
-def circle(cx, cy, r, fill, sw=5, extra=""):
-    st = stroke(sw) if sw else 'stroke="none"'
-    return '<circle cx="%s" cy="%s" r="%s" fill="%s" %s%s/>' % (
-        f(cx), f(cy), f(r), fill, st, att(extra))
-
-
-def ellipse(cx, cy, rx, ry, fill, sw=5, extra=""):
-    st = stroke(sw) if sw else 'stroke="none"'
-    return '<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s" %s%s/>' % (
-        f(cx), f(cy), f(rx), f(ry), fill, st, att(extra))
-
-
-def path(d, fill, sw=5, extra="", sc=OUT):
-    st = stroke(sw, sc) if sw else 'stroke="none"'
-    return '<path d="%s" fill="%s" %s%s/>' % (d, fill, st, att(extra))
-
-
-def g(content, transform=None, extra=""):
-    t = ' transform="%s"' % transform if transform else ""
-    return "<g%s%s>\n%s\n</g>" % (t, att(extra), "\n".join(content))
 
 
 def smooth_closed(pts):
@@ -108,19 +56,8 @@ def smooth_closed(pts):
     return " ".join(d) + " Z"
 
 
-def star_pts(cx, cy, ro, ri, n=5, rot=-90):
-    pts = []
-    for i in range(2 * n):
-        r = ro if i % 2 == 0 else ri
-        a = math.radians(rot + i * 180.0 / n)
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    return pts
-
-
 def star(cx, cy, ro, fill, sw=4):
-    pts = star_pts(cx, cy, ro, ro * 0.5)
-    return ('<polygon points="%s" fill="%s" %s/>'
-            % (" ".join("%s,%s" % (f(x), f(y)) for x, y in pts), fill, stroke(sw)))
+    return poly(star_pts(cx, cy, ro, ro * 0.5), fill, sw)
 
 
 # ----------------------------------------------------------------------------------------
@@ -129,13 +66,13 @@ def star(cx, cy, ro, fill, sw=4):
 
 def face(cx, cy, s, dark_body):
     """Googly-eyed smile; the mouth is white on dark bodies so it always shows."""
-    mouth = "#ffffff" if dark_body else OUT
+    mouth = "#ffffff" if dark_body else OUTLINE
     ex = 9 * s
     return [
         circle(cx - ex, cy, 6.2 * s, "#ffffff", 2.6 * s),
         circle(cx + ex, cy, 6.2 * s, "#ffffff", 2.6 * s),
-        circle(cx - ex + 1.2 * s, cy + 1 * s, 3 * s, OUT, 0),
-        circle(cx + ex + 1.2 * s, cy + 1 * s, 3 * s, OUT, 0),
+        circle(cx - ex + 1.2 * s, cy + 1 * s, 3 * s, OUTLINE, 0),
+        circle(cx + ex + 1.2 * s, cy + 1 * s, 3 * s, OUTLINE, 0),
         ellipse(cx - 17 * s, cy + 11 * s, 4.5 * s, 3 * s, "#ff7b9c", 0, 'fill-opacity="0.55"'),
         ellipse(cx + 17 * s, cy + 11 * s, 4.5 * s, 3 * s, "#ff7b9c", 0, 'fill-opacity="0.55"'),
         path("M%s %s Q%s %s %s %s" % (f(cx - 7 * s), f(cy + 10 * s), f(cx), f(cy + 18 * s),
@@ -283,7 +220,7 @@ def build():
     body.append(g(badge))
     base = by + bh / 2 + 48 * CAP / 2
     body.append('<text id="txt_klik" x="%s" y="%s" %s font-size="48" text-anchor="middle" '
-                'fill="%s"></text>' % (f(bx + bw / 2), f(base), FONT, OUT))
+                'fill="%s"></text>' % (f(bx + bw / 2), f(base), FONT, OUTLINE))
 
     # --- swatch panel ---------------------------------------------------------------------
     sw = []
@@ -294,7 +231,7 @@ def build():
     for yy in SW_Y:
         for xx in SW_X:
             # 3 px dark frame around the place, white inside until a swatch covers it
-            card.append(rect(xx - 3, yy - 3, SW_W + 6, SW_H + 6, SW_R + 3, OUT, 0))
+            card.append(rect(xx - 3, yy - 3, SW_W + 6, SW_H + 6, SW_R + 3, OUTLINE, 0))
             card.append(rect(xx, yy, SW_W, SW_H, SW_R, "#ffffff", 0))
     sw.append(g(card))
     for name, shades in PENCILS:
@@ -308,7 +245,7 @@ def build():
         for k in range(8):
             xx, yy = SW_X[k % 4], SW_Y[k // 4]
             texts.append('<text x="%d" y="%d" %s font-size="24" text-anchor="middle" fill="%s">'
-                         '%d</text>' % (xx + SW_W // 2, yy + SW_H + 24, FONT, OUT, p * 8 + k + 1))
+                         '%d</text>' % (xx + SW_W // 2, yy + SW_H + 24, FONT, OUTLINE, p * 8 + k + 1))
         sw.append('<g id="nomor_%s">\n%s\n</g>' % (name, "\n".join(texts)))
     body.append('<g id="sw">\n%s\n</g>' % "\n".join(sw))
 

@@ -9,85 +9,17 @@ Run:  python3 make_screens.py      (writes the three files next to this script)
 """
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from genkit import (ADV, BLUE, CAP, CORAL, CREAM, FONT, GREEN, HILL_BACK,  # noqa: E402
+                    HILL_FRONT, OUTLINE, PURPLE, RED, SUN, VIOLET, YELLOW, circle, f, g,
+                    path, poly, rect, shade, star_pts, stroke, svg_doc)
 
-OUT = "#3a2e4f"          # outline colour
-CREAM = "#fff6e0"
-CORAL = "#ff7b6b"
-PURPLE = "#b58cff"
-SUN = "#ffd84d"
-HILL1 = "#7cc96b"
-HILL2 = "#5fb35a"
-P_RED, P_YEL, P_GRN, P_BLU, P_PUR, P_BLK = ("#e8453c", "#ffcf33", "#4cbf56",
-                                            "#3d8bff", "#9b5de5", "#3b3b3b")
-FONT = 'font-family="Comfortaa" font-weight="bold"'
-
-# Advance widths of Comfortaa Bold (em units), used to lay the title out letter by letter.
-ADV = {"C": 0.777, "o": 0.675, "l": 0.300, "r": 0.486, "b": 0.703, "k": 0.569}
+# Advance widths of Comfortaa Bold's figures (em units), to centre a card's number.
 DIGIT_ADV = {"0": 0.578, "1": 0.393, "2": 0.588, "3": 0.599, "4": 0.653,
              "5": 0.629, "6": 0.581, "7": 0.547, "8": 0.581, "9": 0.581}
-CAP = 0.781  # cap / figure height of Comfortaa (em)
-
-
-def f(v):
-    """Compact number formatting."""
-    s = ("%.2f" % v).rstrip("0").rstrip(".")
-    return "0" if s in ("-0", "") else s
-
-
-def shade(hexcol, k):
-    """k < 1 darkens, k > 1 lightens (towards white)."""
-    r, g, b = (int(hexcol[i:i + 2], 16) for i in (1, 3, 5))
-    if k <= 1:
-        r, g, b = (int(c * k) for c in (r, g, b))
-    else:
-        t = k - 1
-        r, g, b = (int(c + (255 - c) * t) for c in (r, g, b))
-    return "#%02x%02x%02x" % (r, g, b)
-
-
-def stroke(sw=5, col=OUT):
-    return 'stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="round"' % (col, f(sw))
-
-
-def rect(x, y, w, h, rx, fill, sw=5, extra=""):
-    st = stroke(sw) if sw else 'stroke="none"'
-    return '<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="%s" %s%s/>' % (
-        f(x), f(y), f(w), f(h), f(rx), fill, st, (" " + extra) if extra else "")
-
-
-def circle(cx, cy, r, fill, sw=5, extra=""):
-    st = stroke(sw) if sw else 'stroke="none"'
-    return '<circle cx="%s" cy="%s" r="%s" fill="%s" %s%s/>' % (
-        f(cx), f(cy), f(r), fill, st, (" " + extra) if extra else "")
-
-
-def path(d, fill, sw=5, extra="", sc=OUT):
-    st = stroke(sw, sc) if sw else 'stroke="none"'
-    return '<path d="%s" fill="%s" %s%s/>' % (d, fill, st, (" " + extra) if extra else "")
-
-
-def poly(pts, fill, sw=5, extra=""):
-    st = stroke(sw) if sw else 'stroke="none"'
-    p = " ".join("%s,%s" % (f(x), f(y)) for x, y in pts)
-    return '<polygon points="%s" fill="%s" %s%s/>' % (p, fill, st, (" " + extra) if extra else "")
-
-
-def g(content, transform=None, extra=""):
-    t = ' transform="%s"' % transform if transform else ""
-    e = (" " + extra) if extra else ""
-    body = "\n".join(content) if isinstance(content, list) else content
-    return "<g%s%s>\n%s\n</g>" % (t, e, body)
-
-
-def star_pts(cx, cy, ro, ri, n=5, rot=-90):
-    pts = []
-    for i in range(2 * n):
-        r = ro if i % 2 == 0 else ri
-        a = math.radians(rot + i * 180.0 / n)
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    return pts
 
 
 def outlined_text(x, y, s, size, fill, fat=6, outline=16, anchor="middle", extra=""):
@@ -95,7 +27,7 @@ def outlined_text(x, y, s, size, fill, fat=6, outline=16, anchor="middle", extra
     a = 'x="%s" y="%s" text-anchor="%s" font-size="%s" %s' % (f(x), f(y), anchor, f(size), FONT)
     e = (" " + extra) if extra else ""
     return [
-        '<text %s fill="%s" %s%s>%s</text>' % (a, OUT, stroke(outline), e, s),
+        '<text %s fill="%s" %s%s>%s</text>' % (a, OUTLINE, stroke(outline), e, s),
         '<text %s fill="%s" %s%s>%s</text>' % (a, fill, stroke(fat, fill), e, s),
     ]
 
@@ -107,7 +39,7 @@ def outlined_text(x, y, s, size, fill, fat=6, outline=16, anchor="middle", extra
 def cloud(cx, cy, s=1.0):
     """A puffy cloud: outline circles first, white circles on top -> one merged outline."""
     blobs = [(-50, 8, 30), (-18, -12, 38), (22, -6, 34), (52, 10, 26), (0, 14, 30)]
-    parts = [circle(cx + bx * s, cy + by * s, r * s + 4, OUT, 0) for bx, by, r in blobs]
+    parts = [circle(cx + bx * s, cy + by * s, r * s + 4, OUTLINE, 0) for bx, by, r in blobs]
     parts += [circle(cx + bx * s, cy + by * s, r * s, "#ffffff", 0) for bx, by, r in blobs]
     # soft shading along the bottom
     parts.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="#dfeefa"/>' % (
@@ -149,7 +81,7 @@ def pencil(x, y, angle, length, width, col, sw=4):
     return g(parts, "translate(%s,%s) rotate(%s)" % (f(x), f(y), f(angle)))
 
 
-def hills(back=HILL1, front=HILL2, top_back=560, top_front=628):
+def hills(back=HILL_BACK, front=HILL_FRONT, top_back=560, top_front=628):
     tb, tf = top_back, top_front
     return [
         path("M-10 %d C 180 %d 360 %d 560 %d S 980 %d 1290 %d V730 H-10 Z" % (
@@ -165,19 +97,13 @@ def sky_defs(top, bottom, gid="sky"):
             % (gid, top, bottom))
 
 
-def svg_doc(defs, body):
-    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<svg xmlns="http://www.w3.org/2000/svg" width="1280" height="720" viewBox="0 0 1280 720">\n'
-            '<defs>\n%s\n</defs>\n%s\n</svg>\n' % ("\n".join(defs), "\n".join(body)))
-
-
 # ----------------------------------------------------------------------------------------
 # Buttons
 # ----------------------------------------------------------------------------------------
 
 def home_icon():
     """90x90 yellow tile with a little house, centred on the origin."""
-    base = P_YEL
+    base = YELLOW
     return [
         rect(-42, -36, 84, 80, 22, shade(base, 0.72), 5),          # bottom edge
         rect(-42, -44, 84, 80, 22, base, 5),
@@ -186,11 +112,11 @@ def home_icon():
         rect(10, -30, 10, 18, 2, CORAL, 4),                          # chimney
         rect(-22, -10, 44, 36, 4, CREAM, 4.5),
         poly([(-32, -6), (0, -33), (32, -6)], CORAL, 4.5),
-        rect(-7, 5, 14, 21, 4, P_BLU, 4),
+        rect(-7, 5, 14, 21, 4, BLUE, 4),
     ]
 
 
-def arrow_button(direction, base=P_GRN):
+def arrow_button(direction, base=GREEN):
     """Round arrow button about 100x100, centred on its origin; returns (up, down)."""
     dark = shade(base, 0.62)
     sgn = 1 if direction == "right" else -1
@@ -223,14 +149,14 @@ def exit_icon():
         rect(-34, -38, 68, 12, 6, "#ffffff", 0, 'fill-opacity="0.4"'),
         rect(-27, -29, 30, 50, 5, "#c98a5a", 4.5),                   # door frame
         rect(-22, -24, 20, 45, 3, CREAM, 4),                         # door
-        circle(-8, -1, 3, OUT, 0),                                   # knob
+        circle(-8, -1, 3, OUTLINE, 0),                                   # knob
         poly([(-2, -8), (12, -8), (12, -19), (31, -3), (12, 13), (12, 2), (-2, 2)], SUN, 4.5),
     ]
 
 
 def start_button():
     """Big green pill with a play triangle, ~150x110, centred on its origin."""
-    base = P_GRN
+    base = GREEN
     tri = [(-14, -26), (26, -2), (-14, 22)]
     return [
         rect(-72, -47, 144, 96, 48, shade(base, 0.62), 5),           # bottom edge
@@ -297,7 +223,7 @@ def done_mark():
                      (c[0] + d[0] * ln - n[0] * w / 2, c[1] + d[1] * ln - n[1] * w / 2),
                      (c[0] - n[0] * w / 2, c[1] - n[1] * w / 2)], col, 4.5)
     return [
-        tail(114, P_GRN),
+        tail(114, GREEN),
         tail(68, "#3aa845"),
         poly(star_pts(cx + 2, cy + 5, 43, 20), "#d99a00", 5),       # depth
         poly(star_pts(cx, cy, 43, 20), "#ffd22e", 5),
@@ -353,10 +279,10 @@ def padlock(idx, x, y):
             path("M-25 -6 V-28 A25 25 0 0 1 25 -28 V-6", "none", 22),
             path("M-25 -6 V-28 A25 25 0 0 1 25 -28 V-6", "none", 12, "", "#b9bdd0"),
             rect(-42, -8, 84, 66, 16, "#e0a800", 5),
-            rect(-42, -14, 84, 64, 16, P_YEL, 5),
+            rect(-42, -14, 84, 64, 16, YELLOW, 5),
             rect(-32, -6, 64, 9, 4.5, "#ffffff", 0, 'fill-opacity="0.5"'),
-            circle(0, 12, 9, OUT, 0),
-            path("M-5 14 L-8 34 H8 L5 14 Z", OUT, 2),
+            circle(0, 12, 9, OUTLINE, 0),
+            path("M-5 14 L-8 34 H8 L5 14 Z", OUTLINE, 2),
         ], "translate(0,6)"),
     ]
     return '<g id="gembok_%d" transform="translate(%d,%d)">\n%s\n</g>' % (idx, x, y, "\n".join(parts))
@@ -377,8 +303,8 @@ def sun(cx, cy, r=60, face=True):
     if face:
         s = r / 60.0
         parts += [
-            '<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"/>' % (f(cx - 18 * s), f(cy - 8 * s), f(5 * s), f(7 * s), OUT),
-            '<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"/>' % (f(cx + 18 * s), f(cy - 8 * s), f(5 * s), f(7 * s), OUT),
+            '<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"/>' % (f(cx - 18 * s), f(cy - 8 * s), f(5 * s), f(7 * s), OUTLINE),
+            '<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"/>' % (f(cx + 18 * s), f(cy - 8 * s), f(5 * s), f(7 * s), OUTLINE),
             circle(cx - 30 * s, cy + 10 * s, 8 * s, "#ff9a8a", 0, 'fill-opacity="0.7"'),
             circle(cx + 30 * s, cy + 10 * s, 8 * s, "#ff9a8a", 0, 'fill-opacity="0.7"'),
             path("M%s %s Q%s %s %s %s" % (f(cx - 18 * s), f(cy + 12 * s), f(cx), f(cy + 30 * s),
@@ -399,7 +325,7 @@ def make_awal():
 
     # rainbow arching over the start button
     rcx, rcy = 640, 640
-    bands = [P_RED, "#ff9a3c", P_YEL, P_GRN, P_BLU, P_PUR]
+    bands = [RED, "#ff9a3c", YELLOW, GREEN, BLUE, VIOLET]
     bw, r0 = 24, 318
     rin = r0 - bw * len(bands)
     mid = (r0 + rin) / 2.0
@@ -412,23 +338,23 @@ def make_awal():
     body += hills(top_back=560, top_front=628)
 
     # pencils stuck in the hills, like a little fence of colours
-    for i, (px, ang, ln, col) in enumerate([(150, -101, 190, P_RED), (196, -90, 222, P_BLU),
-                                              (244, -78, 200, P_YEL), (290, -68, 168, P_PUR)]):
+    for i, (px, ang, ln, col) in enumerate([(150, -101, 190, RED), (196, -90, 222, BLUE),
+                                              (244, -78, 200, YELLOW), (290, -68, 168, VIOLET)]):
         body.append(pencil(px, 690, ang, ln, 36, col, 4.5))
-    for px, ang, ln, col in [(1000, -112, 170, P_GRN), (1050, -97, 214, P_PUR),
-                             (1098, -83, 196, P_RED), (1144, -70, 176, P_BLU)]:
+    for px, ang, ln, col in [(1000, -112, 170, GREEN), (1050, -97, 214, VIOLET),
+                             (1098, -83, 196, RED), (1144, -70, 176, BLUE)]:
         body.append(pencil(px, 690, ang, ln, 36, col, 4.5))
     # front grass bumps to hide pencil ends
     body.append(path("M-10 700 C 120 660 260 664 380 690 S 640 700 900 688 S 1180 662 1290 684 V730 H-10 Z",
-                     HILL2, 5))
+                     HILL_FRONT, 5))
     for fx, fy, col in [(430, 668, CORAL), (520, 690, PURPLE), (770, 684, "#ffffff"),
-                        (860, 668, CORAL), (80, 664, "#ffffff"), (1230, 660, PURPLE), (350, 694, P_YEL)]:
+                        (860, 668, CORAL), (80, 664, "#ffffff"), (1230, 660, PURPLE), (350, 694, YELLOW)]:
         body.append(flower(fx, fy, col, 1.0))
 
     # title, letter by letter
     title = "Colorbook"
     size = 132
-    cols = [P_RED, "#ff9a3c", P_YEL, P_GRN, P_BLU, P_PUR, CORAL, P_YEL, P_GRN]
+    cols = [RED, "#ff9a3c", YELLOW, GREEN, BLUE, VIOLET, CORAL, YELLOW, GREEN]
     total = sum(ADV[c] for c in title) * size
     x = 640 - total / 2
     letters = []
@@ -443,8 +369,8 @@ def make_awal():
     def L(ch, cx, y, rot, fill, st):
         return '<text x="%s" y="%s" text-anchor="middle" font-size="%d" %s fill="%s" %s transform="rotate(%d %s %s)">%s</text>' % (
             f(cx), f(y), size, FONT, fill, st, rot, f(cx), f(y - 45), ch)
-    body += [L(ch, cx, y + 9, r, OUT, stroke(24)) for ch, cx, y, r, c in letters]
-    body += [L(ch, cx, y, r, OUT, stroke(24)) for ch, cx, y, r, c in letters]
+    body += [L(ch, cx, y + 9, r, OUTLINE, stroke(24)) for ch, cx, y, r, c in letters]
+    body += [L(ch, cx, y, r, OUTLINE, stroke(24)) for ch, cx, y, r, c in letters]
     body += [L(ch, cx, y, r, c, stroke(8, c)) for ch, cx, y, r, c in letters]
 
     # named objects
@@ -458,8 +384,8 @@ def make_awal():
 
 GRID_X = (360, 640, 920)
 GRID_Y = (245, 475)
-NUM_COLS = [P_RED, P_BLU, P_GRN, P_PUR, P_YEL, CORAL]
-PEN_COLS = [P_BLU, P_YEL, P_RED, P_GRN, P_PUR, P_BLU]
+NUM_COLS = [RED, BLUE, GREEN, VIOLET, YELLOW, CORAL]
+PEN_COLS = [BLUE, YELLOW, RED, GREEN, VIOLET, BLUE]
 
 
 def selection_background(top, bottom, page):
@@ -470,7 +396,7 @@ def selection_background(top, bottom, page):
         body += [cloud(190, 170, 0.55), cloud(1090, 150, 0.5), cloud(560, 110, 0.45)]
     else:
         # floating balloons and a few hearts instead of the sun
-        for bx, by, col in [(1180, 96, CORAL), (1232, 130, P_BLU), (1140, 150, P_YEL)]:
+        for bx, by, col in [(1180, 96, CORAL), (1232, 130, BLUE), (1140, 150, YELLOW)]:
             body.append(path("M%d %d q -8 30 4 60 t -2 60" % (bx, by + 34), "none", 3))
             body.append('<ellipse cx="%d" cy="%d" rx="26" ry="32" fill="%s" %s/>' % (bx, by, col, stroke(4.5)))
             body.append('<ellipse cx="%d" cy="%d" rx="7" ry="11" fill="#ffffff" fill-opacity="0.55"/>' % (bx - 9, by - 10))
@@ -478,7 +404,7 @@ def selection_background(top, bottom, page):
         body += [cloud(190, 165, 0.55), cloud(560, 110, 0.45)]
     body += hills(top_back=612, top_front=664)
     for fx, fy, col in [(70, 650, CORAL), (260, 676, "#ffffff"), (1010, 668, PURPLE),
-                        (1200, 648, "#ffffff"), (900, 690, P_YEL), (420, 694, PURPLE)]:
+                        (1200, 648, "#ffffff"), (900, 690, YELLOW), (420, 694, PURPLE)]:
         body.append(flower(fx, fy, col, 0.9))
     # page dots
     for i, cx in enumerate((620, 660)):
@@ -486,7 +412,7 @@ def selection_background(top, bottom, page):
         body.append(circle(cx, 692, 11 if on else 8, "#ffffff" if on else "#ffffff",
                            4, '' if on else 'fill-opacity="0.55"'))
         if on:
-            body.append(circle(cx, 692, 5, P_YEL, 0))
+            body.append(circle(cx, 692, 5, YELLOW, 0))
     return defs, body
 
 

@@ -22,17 +22,20 @@ turn and pulse, are symbols that every frame <use>s, drawn once by the app.
 
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from genkit import (CREAM, OUTLINE, clamp01, ease_out_cubic, lerp, n, n2, smooth,  # noqa: E402
+                    star_pts)
 
 FRAMES = 48                 # one hop per loop, 0.8 s at 60 fps
 ORIGIN = (1000, 330)        # registration point of the clip on the canvas
 GROUND = 200                # the frog's feet rest this far below the origin
 
-OUTLINE = "#3a2e4f"
 OW = 4.5                    # outline width of the body parts
 GREEN = "#66c24a"
 GREEN_DARK = "#45a834"
 GREEN_LIGHT = "#8dd672"
-CREAM = "#fff6e0"
 CHEEK = "#ffada3"
 MOUTH = "#9c1a17"
 TONGUE = "#ff8474"
@@ -46,38 +49,7 @@ CONFETTI = ["#ffd633", "#ff8474", "#4a9df5", "#ab6ef5", "#66c24a", "#ffc20e",
             "#f85a48", "#79bbff", "#c593ff", "#ffe35c"]
 
 
-# ----------------------------------------------------------------- numbers
-
-def n(v):
-    r = round(v, 1)
-    if r == 0:
-        return "0"
-    if r == int(r):
-        return str(int(r))
-    return "%.1f" % r
-
-
-def n2(v):
-    return ("%.2f" % v).rstrip("0").rstrip(".")
-
-
-def clamp01(u):
-    return 0.0 if u < 0 else 1.0 if u > 1 else u
-
-
-def lerp(a, b, u):
-    return a + (b - a) * u
-
-
-def smooth(u):
-    u = clamp01(u)
-    return u * u * (3 - 2 * u)
-
-
-def ease_out(u):
-    u = clamp01(u)
-    return 1 - (1 - u) ** 3
-
+# ----------------------------------------------------------------- easing
 
 def ease_in(u):
     u = clamp01(u)
@@ -223,16 +195,6 @@ def blob(prims, color, ow=OW):
             inside += ellipse_d(*pr[1:])
     return ['<path d="%s" fill="%s"/>' % (outline, OUTLINE),
             '<path d="%s" fill="%s"/>' % (inside, color)]
-
-
-def star_pts(r_out, r_in, points=5, rot=-90.0):
-    ps = []
-    for i in range(points * 2):
-        r = r_out if i % 2 == 0 else r_in
-        a = math.radians(rot + i * 180.0 / points)
-        ps.append((r * math.cos(a), r * math.sin(a)))
-    return ps
-
 
 
 # ----------------------------------------------------------------- outlines as fills
@@ -462,10 +424,10 @@ def squash(t):
     """Vertical scale of the body (horizontal scale preserves the volume)."""
     if t < T_DOWN:
         return keys(t, [(0, 1.0, smooth), (6, 0.84, smooth), (8.5, 0.82, smooth),
-                        (11, 1.14, ease_out), (19, 1.0, smooth), (27, 0.99, smooth),
+                        (11, 1.14, ease_out_cubic), (19, 1.0, smooth), (27, 0.99, smooth),
                         (T_DOWN, 1.07, ease_in)])
     if t < 35:
-        return keys(t, [(T_DOWN, 1.07, smooth), (35, 0.80, ease_out)])
+        return keys(t, [(T_DOWN, 1.07, smooth), (35, 0.80, ease_out_cubic)])
     return 1.0 + settle(t, 35, -0.20)
 
 
@@ -489,8 +451,8 @@ def wave(t):
 
 def arm_angle(t):
     """Angle of the arms from hanging straight down (0) to straight up (180)."""
-    base = keys(t, [(0, 105, smooth), (7, 38, smooth), (12.5, 142, ease_out),
-                    (33, 138, smooth), (37, 122, ease_out), (FRAMES, 105, smooth)])
+    base = keys(t, [(0, 105, smooth), (7, 38, smooth), (12.5, 142, ease_out_cubic),
+                    (33, 138, smooth), (37, 122, ease_out_cubic), (FRAMES, 105, smooth)])
     return base + 6 * wave(t)
 
 
@@ -504,7 +466,7 @@ def elbow(t):
 
 def arm_reach(t):
     """Cartoon stretch of the arms while they are flung up."""
-    return keys(t, [(0, 1.0, smooth), (10, 1.0, smooth), (14, 1.16, ease_out),
+    return keys(t, [(0, 1.0, smooth), (10, 1.0, smooth), (14, 1.16, ease_out_cubic),
                     (31, 1.12, smooth), (37, 1.0, smooth), (FRAMES, 1.0, smooth)])
 
 
@@ -521,7 +483,7 @@ def happy_eyes(t):
 
 
 def mouth_open(t):
-    return keys(t, [(0, 1.0, smooth), (7, 0.6, smooth), (12, 1.45, ease_out),
+    return keys(t, [(0, 1.0, smooth), (7, 0.6, smooth), (12, 1.45, ease_out_cubic),
                     (30, 1.35, smooth), (36, 1.15, smooth), (FRAMES, 1.0, smooth)])
 
 
@@ -535,7 +497,7 @@ def hat_tilt(t):
 # Frog coordinates: x to the right, y down, (0,0) on the ground between the feet.
 
 def star_art(m, r, color, ow=3.5, opacity=None):
-    return outlined([[m.p(x, y) for x, y in star_pts(r, r * 0.52)]], color, ow, opacity)
+    return outlined([[m.p(x, y) for x, y in star_pts(0, 0, r, r * 0.52)]], color, ow, opacity)
 
 
 TOES = [(-38, 40), (-14, 44), (8, 40)]     # (angle, length) of the three toes
@@ -793,7 +755,7 @@ def burst(t):
         a = math.radians(ang)
         # keep the cloud of confetti inside the frog's corner of the screen
         reach = min(reach, 138 / max(abs(math.sin(a)), 1e-6))
-        fly = ease_out(u / 0.42)
+        fly = ease_out_cubic(u / 0.42)
         fall = 80 * smooth((u - 0.2) / 0.8) * (0.8 + 0.4 * ((i * 7) % 5) / 4)
         x = x0 + math.sin(a) * reach * fly
         y = y0 - math.cos(a) * reach * fly + fall

@@ -21,7 +21,11 @@ import math
 import os
 import random
 import struct
+import sys
 import wave
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from genkit import smooth  # noqa: E402
 
 SR = 44100
 PEAK_DBFS = -3.0
@@ -42,14 +46,6 @@ def n_samples(seconds):
 def note_hz(midi):
     """Equal-tempered frequency of a MIDI note number (A4 = 69 = 440 Hz)."""
     return 440.0 * 2.0 ** ((midi - 69) / 12.0)
-
-
-def smoothstep(x):
-    if x <= 0.0:
-        return 0.0
-    if x >= 1.0:
-        return 1.0
-    return x * x * (3.0 - 2.0 * x)
 
 
 def add_into(dst, src, offset):
@@ -84,7 +80,7 @@ def bell_tone(freq, dur, partials, attack=0.002, detune_cents=0.0):
                 out[i] += a * math.exp(k * i) * math.sin(w * i)
     na = max(1, n_samples(attack))
     for i in range(min(na, n)):
-        out[i] *= smoothstep(i / na)
+        out[i] *= smooth(i / na)
     return out
 
 
@@ -185,10 +181,10 @@ def make_balon(rng):
         g = min(t / glide, 1.0)
         g = 1.0 - (1.0 - g) ** 2        # ease-out: fast start, soft landing
         f = f0 * (f1 / f0) ** g
-        f *= 1.0 - 0.03 * smoothstep((t - glide) / 0.12)   # tiny relaxing droop
+        f *= 1.0 - 0.03 * smooth((t - glide) / 0.12)   # tiny relaxing droop
         phase += TWO_PI * f / SR
         # amplitude: 5 ms soft attack, then a round exponential decay
-        env = smoothstep(t / 0.005) * math.exp(-t / 0.055)
+        env = smooth(t / 0.005) * math.exp(-t / 0.055)
         # body: fundamental plus a little 2nd/3rd harmonic that fades faster
         bright = math.exp(-t / 0.03)
         s = (math.sin(phase)
@@ -202,7 +198,7 @@ def make_balon(rng):
     noise = one_pole_lowpass(one_pole_lowpass(noise, 1800.0), 1800.0)
     for i in range(nn):
         t = i / SR
-        e = smoothstep(t / 0.002) * math.exp(-t / 0.003)
+        e = smooth(t / 0.002) * math.exp(-t / 0.003)
         out[i] += 0.5 * e * noise[i]
     return finish(out, fade_in=0.002, fade_out=0.02)
 
@@ -238,17 +234,17 @@ def make_woow():
         t = i / SR
         # pitch: small lift at the start (the "w"), then a long easy fall
         if t < 0.07:
-            f = 560.0 + (640.0 - 560.0) * smoothstep(t / 0.07)
+            f = 560.0 + (640.0 - 560.0) * smooth(t / 0.07)
         else:
             u = (t - 0.07) / (dur - 0.07)
-            u = smoothstep(u) * 0.7 + u * 0.3
+            u = smooth(u) * 0.7 + u * 0.3
             f = 640.0 * (330.0 / 640.0) ** u
         # a cartoonish wobble that grows toward the end (max +-2.5 %)
-        vib_depth = 0.025 * smoothstep((t - 0.25) / 0.35)
+        vib_depth = 0.025 * smooth((t - 0.25) / 0.35)
         f *= 1.0 + vib_depth * math.sin(TWO_PI * 6.0 * t)
         phase += TWO_PI * f / SR
         # timbre opens up like lips rounding for "wooo"
-        open_ = smoothstep(t / 0.12)
+        open_ = smooth(t / 0.12)
         s = (math.sin(phase)
              + 0.30 * open_ * math.sin(2.0 * phase)
              + 0.10 * open_ * math.sin(3.0 * phase)
@@ -256,8 +252,8 @@ def make_woow():
         # amplitude: 40 ms soft onset, gentle sustain, long soft tail
         # the level sinks along with the pitch ("deflating"), so the cue
         # stays soft and friendly rather than a loud sustained tone
-        env = smoothstep(t / 0.04) * (1.0 - 0.5 * t / dur)
-        env *= 1.0 - smoothstep((t - (dur - 0.32)) / 0.32)
+        env = smooth(t / 0.04) * (1.0 - 0.5 * t / dur)
+        env *= 1.0 - smooth((t - (dur - 0.32)) / 0.32)
         out.append(env * s)
     return finish(out, fade_in=0.003, fade_out=0.03, peak_dbfs=-8.0)
 
@@ -282,7 +278,7 @@ def make_menang(rng):
         # shorten each arpeggio note so the line stays crisp
         nt = len(tone)
         for i in range(nt):
-            tone[i] *= 1.0 - smoothstep((i / SR - 0.22) / 0.25)
+            tone[i] *= 1.0 - smooth((i / SR - 0.22) / 0.25)
         add_into(out, [0.45 * v for v in tone], n_samples(k * step))
 
     # final chord, a touch brighter, ringing out with a natural decay
@@ -303,7 +299,7 @@ def make_menang(rng):
         nt = len(tone)
         for i in range(nt):
             # let the exponential ring finish smoothly toward the end
-            tone[i] *= 1.0 - smoothstep((i / SR - (chord_len - 0.6)) / 0.6)
+            tone[i] *= 1.0 - smooth((i / SR - (chord_len - 0.6)) / 0.6)
         add_into(out, [lv * v for v in tone], n_samples(chord_start))
 
     # a little sparkle: quiet, short, high chime pings on the C pentatonic
