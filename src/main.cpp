@@ -13,6 +13,7 @@
 #include "Cues.h"
 #include "DeviceSound.h"
 #include "NoAdNetwork.h"
+#include "NoDisplay.h"
 #include "SimulatedAdNetwork.h"
 #include "Storage.h"
 #include "Window.h"
@@ -66,7 +67,9 @@ void refuse(const std::exception& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    startOpeningDisplay("colorbook");
     QGuiApplication application(argc, argv);
+    displayOpened();
     QGuiApplication::setApplicationName(QStringLiteral("Colorbook"));
     const QString assets = QStringLiteral(":/assets");
     // The window appears at once, in the backdrop colour, as an empty window would; the app

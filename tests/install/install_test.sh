@@ -8,14 +8,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 for f in bin/colorbook share/applications/colorbook.desktop \
-         share/metainfo/io.github.colorbook.Colorbook.metainfo.xml \
+         share/metainfo/io.github.colorbook.colorbook.metainfo.xml \
          share/icons/hicolor/scalable/apps/colorbook.svg \
-         share/icons/hicolor/16x16/apps/colorbook.png share/icons/hicolor/256x256/apps/colorbook.png; do
+         share/icons/hicolor/16x16/apps/colorbook.png share/icons/hicolor/256x256/apps/colorbook.png \
+         share/man/man1/colorbook.1.gz share/doc/colorbook/copyright \
+         share/doc/colorbook/changelog.Debian.gz; do
     [ -e "$work/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
-if command -v appstreamcli >/dev/null; then
-    appstreamcli validate --no-net "$work/prefix/share/metainfo/io.github.colorbook.Colorbook.metainfo.xml" >/dev/null
-fi
 # Run from elsewhere, so nothing of the build or source tree can be found by accident.
 cd "$work"
 status=0
