@@ -229,6 +229,9 @@ QPointF Stage::toOutput(QPointF designPoint, QSize output) {
 }
 
 void Stage::press(QPointF point) {
+    echoing_ = echoes_.isEcho(point, clock_.seconds());
+    pressed_ = nullptr;
+    if (echoing_) return;
     if (StageOverlay* overlay = capturing()) {
         overlay->press(point);
         return;
@@ -240,6 +243,10 @@ void Stage::press(QPointF point) {
 
 void Stage::release(QPointF point) {
     DisplayObject* pressed = std::exchange(pressed_, nullptr);
+    if (std::exchange(echoing_, false)) {
+        echoes_.echoReleased(point, clock_.seconds());
+        return;
+    }
     if (StageOverlay* overlay = capturing()) {
         if (pressed && pressed->kind() == DisplayObject::Kind::Button)
             static_cast<Button*>(pressed)->setPressed(false);
@@ -248,7 +255,11 @@ void Stage::release(QPointF point) {
     }
     if (pressed && pressed->kind() == DisplayObject::Kind::Button)
         static_cast<Button*>(pressed)->setPressed(false);
-    if (pressed && hitTest(point) == pressed) pressed->tap({pressed->globalToLocal(point)});
+    if (!pressed || hitTest(point) != pressed) return;
+    // Any move to another frame is a new screen: the guard knows nothing of which.
+    const int frame = timeline_.currentFrame();
+    pressed->tap({pressed->globalToLocal(point)});
+    if (timeline_.currentFrame() != frame) echoes_.screenChanged(point, clock_.seconds());
 }
 
 DisplayObject* Stage::hitTest(QPointF point) const {

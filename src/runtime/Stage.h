@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Clock.h"
+#include "EchoGuard.h"
 #include "Timeline.h"
 #include "Tween.h"
 
@@ -61,7 +62,8 @@ public:
     static QPointF toOutput(QPointF designPoint, QSize output);
 
     // Input in design coordinates, primary pointer only: a tap is a press and a release on
-    // the same innermost tappable object.
+    // the same innermost tappable object. A press that echoes a tap which moved the app to
+    // another screen (EchoGuard) reaches nothing, neither the screen nor an overlay.
     void press(QPointF point);
     void release(QPointF point);
     DisplayObject* hitTest(QPointF point) const;
@@ -109,6 +111,8 @@ private:
     bool overlaysWaiting_ = false;
     quint64 renderedOverlayRevision_ = 0;
     DisplayObject* pressed_ = nullptr;
+    EchoGuard echoes_;
+    bool echoing_ = false;  // the finger down now came down as an echo
     bool quit_ = false;
     std::function<void()> quitHandler_;
     Clip* rendered_ = nullptr;

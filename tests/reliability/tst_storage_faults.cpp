@@ -273,7 +273,8 @@ class StorageFaultsTest : public QObject {
     // crash there would. The parent finds the tap point, so the child draws nothing new: a
     // forked child must not wait on the drawing threads it did not inherit.
     static void crashOnFromTheResult(Harness& h, int picture, Storage::Step step) {
-        h.frames(1);
+        // Past the echo interval of the OK tap that opened the result screen, as a child.
+        h.seconds(EchoGuard::kSeconds + 0.1);
         const auto point =
             h.stage().tapPoint(h.object(QStringLiteral("btnnexthc_%1").arg(picture)));
         QVERIFY(point);

@@ -49,10 +49,17 @@ bool Harness::tap(const QString& path) {
     // A finger comes down a frame after the screen appears at the soonest; by then a
     // popping-in button has begun to grow from nothing.
     frames(1);
+    // A frame past the interval, so no rounding of clock time makes it an echo.
+    if (screenChangedAt_)
+        seconds(*screenChangedAt_ + EchoGuard::kSeconds + 1.0 / Stage::kTicksPerSecond -
+                clock.seconds());
+    screenChangedAt_.reset();
     const auto point = stage().tapPoint(object(path));
     if (!point) return false;
+    const int frameBefore = frame();
     stage().press(*point);
     stage().release(*point);
+    if (frame() != frameBefore) screenChangedAt_ = clock.seconds();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 #include "App.h"
 #include "ManualClock.h"
@@ -27,7 +28,9 @@ public:
     void toTitle();
 
     // One frame tick, then a tap on the named object of the current screen where a tap
-    // reaches it; false when no such point exists.
+    // reaches it; false when no such point exists. After a tap that took the app to another
+    // screen, the next comes once the child has seen it, past the echo interval, so it is a
+    // tap of its own wherever it lands (tests of echoes press and release on the stage).
     bool tap(const QString& path);
     void backKey();
 
@@ -57,4 +60,5 @@ private:
     QString storageDirectory_;
     std::unique_ptr<Storage> storage_;
     std::unique_ptr<App> app_;
+    std::optional<double> screenChangedAt_;  // by the latest tap, in clock seconds
 };
