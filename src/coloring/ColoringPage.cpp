@@ -41,6 +41,9 @@ void ColoringPage::enter() {
         clip->addTapHandler(regionHandlerKey(region),
                             [this, region, clip](const TapEvent&) { kea(region, *clip); });
         flags_[size_t(region - 1)] = 0;
+        // A region whose flag starts again from 0 shows no colour either: a picture left all
+        // right and opened again would look right and be judged wrong.
+        clip->setTint(std::nullopt);
     }
     ads_.pageEntered(entry_.picture);
     btnok_.addTapHandler(QStringLiteral("kebtnok_%1").arg(entry_.picture),

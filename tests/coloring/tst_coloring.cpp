@@ -139,21 +139,108 @@ private slots:
         QCOMPARE(page(2).flag(1), 1);
     }
 
-    void aLaterVisitKeepsTheShadeButNotTheColour() {
+    // Taps on a page: "shade N" chooses shade N by its pencil and swatch, "key" colours every
+    // region by the answer key, anything else is the name of what is tapped.
+    void play(const QStringList& steps, int picture) {
+        for (const QString& step : steps) {
+            if (step.startsWith("shade "))
+                chooseShade(step.mid(6).toInt());
+            else if (step == "key")
+                QVERIFY(h->colourByKey(picture));
+            else
+                QVERIFY2(h->tap(step), qPrintable(step));
+        }
+    }
+    // The picture's regions as drawn, each region's box.
+    QList<QImage> regionPictures(int picture) {
+        const QImage image = render();
+        QList<QImage> pictures;
+        for (int k = 1; k <= entry(picture).regionCount; ++k) {
+            DisplayObject& region = h->object(QStringLiteral("a%1").arg(k));
+            pictures << image.copy(
+                region.globalTransform().mapRect(region.contentBounds()).toAlignedRect());
+        }
+        return pictures;
+    }
+
+    // Picture 2 (key 37 37 6 13 33 37 13 2) coloured, left and opened again: it looks as it
+    // did untouched, its flags are 0, and the shade number chosen last is still chosen.
+    void aRevisitedPageShowsWhatOkJudges_data() {
+        QTest::addColumn<QStringList>("before");    // taps on the first visit
+        QTest::addColumn<bool>("finished");         // left by a passed check and next, else back
+        QTest::addColumn<QStringList>("after");     // taps on the visit after, before OK
+        QTest::addColumn<QStringList>("black");     // regions tinted black then
+        QTest::addColumn<QStringList>("coloured");  // regions tinted some other colour then
+        QTest::addColumn<int>("okSays");
+        QTest::newRow("all right, back, opened again: untouched, and OK says 0")
+            << QStringList{"key"} << false << QStringList{} << QStringList{} << QStringList{} << 0;
+        QTest::newRow("all right and finished, opened again: untouched, and OK says 0")
+            << QStringList{"key"} << true << QStringList{} << QStringList{} << QStringList{} << 0;
+        QTest::newRow("shade 37 kept, a1 tapped before any swatch: black and right")
+            << QStringList{"shade 37", "a2"} << false << QStringList{"a1"} << QStringList{"a1"}
+            << QStringList{} << 1;
+        QTest::newRow("no swatch yet in the run, a1 tapped on coming back: black and wrong")
+            << QStringList{"a1"} << false << QStringList{"a1"} << QStringList{"a1"} << QStringList{}
+            << 0;
+        QTest::newRow("right, left, then wrong on coming back: wrong")
+            << QStringList{"shade 37", "a1"} << false << QStringList{"shade 6", "a1"}
+            << QStringList{} << QStringList{"a1"} << 0;
+        QTest::newRow("wrong, left, then right on coming back: right")
+            << QStringList{"shade 6", "a1"} << false << QStringList{"shade 37", "a1"}
+            << QStringList{} << QStringList{"a1"} << 1;
+        QTest::newRow("all right, back, all right again: passes")
+            << QStringList{"key"} << false << QStringList{"key"} << QStringList{}
+            << QStringList{"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8"} << 8;
+        QTest::newRow("finished, opened again: the regions take taps again")
+            << QStringList{"key"} << true << QStringList{"a4"} << QStringList{"a4"} << QStringList{}
+            << 0;
+        QTest::newRow("a failed check, left: the message is gone on coming back")
+            << QStringList{"shade 13", "a4", "btnok_2"} << false << QStringList{} << QStringList{}
+            << QStringList{} << 0;
+    }
+    void aRevisitedPageShowsWhatOkJudges() {
+        QFETCH(QStringList, before);
+        QFETCH(bool, finished);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, black);
+        QFETCH(QStringList, coloured);
+        QFETCH(int, okSays);
         openByButtons(2);
-        chooseShade(37);
-        QVERIFY(h->tap("a2"));
-        const QColor purple = shownAt("a2");
-        QVERIFY(h->tap("btnkembalipc_2"));
+        const QList<QImage> untouched = regionPictures(2);
+        play(before, 2);
+        const int shade = page(2).palette().indeksKlik();
+        if (finished) {
+            QVERIFY(h->tap("btnok_2"));
+            QCOMPARE(h->label(), QStringLiteral("hc_2"));
+            QVERIFY(h->tap("btnnexthc_2"));
+        } else {
+            QVERIFY(h->tap("btnkembalipc_2"));
+        }
         h->frames(144);
         QCOMPARE(h->label(), QStringLiteral("pilih1"));
         h->seconds(0.5);
         QVERIFY(h->tap("btnkepc_2"));
-        QCOMPARE(shownAt("a2"), purple);  // tints stay on the page between visits
-        QCOMPARE(page(2).palette().indeksKlik(), 37);
-        QVERIFY(h->tap("a1"));  // shade 37 still chosen, but no colour yet on this visit
-        QCOMPARE(page(2).flag(1), 1);
-        QCOMPARE(shownAt("a1"), QColor(Qt::black));
+        QCOMPARE(h->label(), QStringLiteral("pc_2"));
+
+        for (int k = 1; k <= 8; ++k) {
+            QCOMPARE(page(2).flag(k), 0);
+            QVERIFY(!h->object(QStringLiteral("a%1").arg(k)).tint());
+        }
+        QVERIFY(regionPictures(2) == untouched);
+        QVERIFY(!h->object("pesansalah").visible());
+        QCOMPARE(page(2).palette().indeksKlik(), shade);
+
+        play(after, 2);
+        for (int k = 1; k <= 8; ++k) {
+            const QString region = QStringLiteral("a%1").arg(k);
+            const auto tint = h->object(region).tint();
+            QVERIFY2(bool(tint) == (black.contains(region) || coloured.contains(region)),
+                     qPrintable(region));
+            if (tint) QCOMPARE(*tint == QColor(Qt::black), black.contains(region));
+        }
+        QVERIFY(h->tap("btnok_2"));
+        QCOMPARE(page(2).nilaibenar(), okSays);
+        QCOMPARE(h->label(), okSays == 8 ? QStringLiteral("hc_2") : QStringLiteral("pc_2"));
     }
 
     void okWithNothingTappedFails() {
