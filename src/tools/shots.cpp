@@ -1,6 +1,7 @@
 // colorbook-shots OUTDIR: walks the real app offscreen and writes, for every screen it
 // reaches, OUTDIR/<label>.png at 1280x720 and OUTDIR/<label>.json listing every named object
 // with its box and a point where a tap reaches it, so outside tools can drive the window.
+// Each tap point is a whole pixel that holds with a margin (see kTapMargin).
 // Coloring pages are shot untouched ("pc_N"), half colored ("pc_N-half") and colored by their
 // key ("pc_N-coloured").
 #include <QDir>
@@ -24,6 +25,57 @@
 #include "Storage.h"
 
 namespace {
+
+// A pointer presses at whole window pixels, and a tool may land a pixel or two off: a tap point
+// is a whole pixel whose neighbours up to this far away, each way, reach the object too.
+constexpr int kTapMargin = 3;
+
+// Whether a press at `pixel` and at every pixel up to `margin` away reaches `object`.
+bool holds(const Stage& stage, const DisplayObject& object, QPoint pixel, int margin) {
+    if (stage.hitTest(pixel) != &object) return false;  // most pixels fail here, at once
+    for (int dy = -margin; dy <= margin; ++dy)
+        for (int dx = -margin; dx <= margin; ++dx)
+            if (stage.hitTest(QPointF(pixel.x() + dx, pixel.y() + dy)) != &object) return false;
+    return true;
+}
+
+struct WholePixelTap {
+    QPoint pixel;
+    int margin;
+};
+
+// The whole pixel nearest `near` (where the stage would tap) that holds with the widest
+// margin there is, up to kTapMargin; nothing when no pixel reaches the object at all. Pixels
+// are tried in square rings outwards from `near`, the nearest of a ring first.
+std::optional<WholePixelTap> wholePixelTap(const Stage& stage, const DisplayObject& object,
+                                           QPointF near) {
+    const QRect box = object.globalTransform().mapRect(object.contentBounds()).toAlignedRect() &
+                      QRect(0, 0, Stage::kDesignWidth, Stage::kDesignHeight);
+    const QPoint centre = near.toPoint();
+    const int farthest = std::max({centre.x() - box.left(), box.right() - centre.x(),
+                                   centre.y() - box.top(), box.bottom() - centre.y(), 0});
+    for (int margin = kTapMargin; margin >= 0; --margin) {
+        for (int r = 0; r <= farthest; ++r) {
+            std::optional<QPoint> best;
+            const auto consider = [&](int x, int y) {
+                const QPoint pixel(x, y);
+                if (!box.contains(pixel) || !holds(stage, object, pixel, margin)) return;
+                if (!best || QLineF(pixel, near).length() < QLineF(*best, near).length())
+                    best = pixel;
+            };
+            for (int d = -r; d <= r; ++d) {
+                consider(centre.x() + d, centre.y() - r);
+                if (r > 0) consider(centre.x() + d, centre.y() + r);
+                if (std::abs(d) < r) {
+                    consider(centre.x() - r, centre.y() + d);
+                    consider(centre.x() + r, centre.y() + d);
+                }
+            }
+            if (best) return WholePixelTap{*best, margin};
+        }
+    }
+    return std::nullopt;
+}
 
 class ShotClock : public Clock {
 public:
@@ -112,14 +164,16 @@ private:
             saved.emplace_back(at, at->visible());
             at->setVisible(true);
         }
-        const auto tap = app_.stage().tapPoint(object);
+        const auto near = app_.stage().tapPoint(object);
+        const auto tap = near ? wholePixelTap(app_.stage(), object, *near) : std::nullopt;
         for (auto& [at, visible] : saved) at->setVisible(visible);
-        return {{"path", object.path()},
-                {"visible", object.shownOnScreen() && inShownFrame(object)},
-                {"box", QJsonArray{qRound(box.x()), qRound(box.y()), qRound(box.width()),
-                                   qRound(box.height())}},
-                {"tap",
-                 tap ? QJsonValue(QJsonArray{qRound(tap->x()), qRound(tap->y())}) : QJsonValue()}};
+        return {
+            {"path", object.path()},
+            {"visible", object.shownOnScreen() && inShownFrame(object)},
+            {"box", QJsonArray{qRound(box.x()), qRound(box.y()), qRound(box.width()),
+                               qRound(box.height())}},
+            {"tap", tap ? QJsonValue(QJsonArray{tap->pixel.x(), tap->pixel.y()}) : QJsonValue()},
+            {"tap_margin", tap ? QJsonValue(tap->margin) : QJsonValue()}};
     }
 
     static bool inShownFrame(const DisplayObject& object) {
