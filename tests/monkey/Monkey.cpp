@@ -3,14 +3,18 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPointingDevice>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 
 #include "AppFrames.h"
+#include "EchoGuard.h"
 #include "NoAdNetwork.h"
 #include "Palette.h"
 #include "Shape.h"
 #include "SimulatedAdNetwork.h"
+#include "Window.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's allocator counts for itself; GCC ships no header for it.
@@ -77,10 +81,12 @@ int resultPicture(const QString& screen) {
 
 Monkey::Monkey(const MonkeyOptions& options) : options_(options), random_(options.seed) {
     if (!folder_.isValid()) throw std::runtime_error("no temporary folder for the app's files");
+    touchscreen_ = QTest::createTouchDevice();
 }
 
 Monkey::~Monkey() {
-    // The app holds on to the ad network until it is gone.
+    // The window shows the app's stage, and the app holds on to the ad network, until gone.
+    window_.reset();
     h_.reset();
 }
 
@@ -109,12 +115,17 @@ MonkeyResult Monkey::run() {
 }
 
 void Monkey::launch() {
+    window_.reset();
     h_.reset();
     network_.reset();
     simulated_ = nullptr;
     probed_.clear();
     loadedThisLaunch_ = false;
     pressed_ = nullptr;
+    pressEchoes_ = false;
+    echoFrom_.reset();
+    pageOpenedBy_.reset();
+    regions_.clear();
     h_ = std::make_unique<Harness>(folder_.path());
     if (options_.network == Network::Simulated) {
         auto simulated = std::make_unique<SimulatedAdNetwork>(h_->clock);
@@ -124,6 +135,7 @@ void Monkey::launch() {
         network_ = std::make_unique<NoAdNetwork>();
     }
     h_->launch(network_.get());
+    window_ = std::make_unique<Window>(&h_->stage());
     ++result_.launches;
     launchedAt_ = event_;
     wasInterstitialShowing_ = false;
@@ -148,6 +160,9 @@ void Monkey::nextEvent() {
         TapNamed,
         TapAnywhere,
         DoubleTap,
+        ToddlerTaps,
+        RestlessTaps,
+        SecondFinger,
         Slide,
         BackKey,
         ColourByKey,
@@ -166,6 +181,9 @@ void Monkey::nextEvent() {
     weight[TapNamed] = 4500;
     weight[TapAnywhere] = 1200;
     weight[DoubleTap] = 500;
+    weight[ToddlerTaps] = 600;
+    weight[RestlessTaps] = 200;
+    weight[SecondFinger] = 150;
     weight[Slide] = 500;
     weight[BackKey] = 400;
     weight[Render] = 10;
@@ -207,6 +225,15 @@ void Monkey::nextEvent() {
             break;
         case DoubleTap:
             doubleTap();
+            break;
+        case ToddlerTaps:
+            toddlerTaps();
+            break;
+        case RestlessTaps:
+            restlessTaps();
+            break;
+        case SecondFinger:
+            secondFinger();
             break;
         case Slide:
             slide();
@@ -311,6 +338,91 @@ void Monkey::doubleTap() {
     tap(*point);
 }
 
+void Monkey::toddlerTaps() {
+    std::optional<QPointF> spot;
+    if (random_.chance(0.6))
+        if (const DisplayObject* object = someObject()) spot = pointOn(*object);
+    if (!spot) spot = anyPoint();
+    const int taps = random_.chance(0.35) ? 3 : 2;
+    note(QStringLiteral("%1 taps at (%2, %3)").arg(taps).arg(spot->x()).arg(spot->y()));
+    ++result_.bursts;
+    for (int i = 0; i < taps; ++i) {
+        if (i > 0) {
+            // 30 to 600 ms between the taps, in frame ticks of 1/60 s.
+            const int gap = random_.between(2, 36);
+            for (int t = 0; t < gap; ++t) tick();
+        }
+        // Half the time the finger lands a little off the spot.
+        const QPointF off = random_.chance(0.5) ? QPointF(random_.between(-20, 20),
+                                                          random_.between(-20, 20))
+                                                : QPointF();
+        note(QStringLiteral("tap %1 of %2 at (%3, %4)")
+                 .arg(i + 1)
+                 .arg(taps)
+                 .arg((*spot + off).x())
+                 .arg((*spot + off).y()));
+        tap(*spot + off);
+    }
+}
+
+void Monkey::restlessTaps() {
+    // Right after whatever came before: during pop-ins, interludes and adverts.
+    const int taps = random_.between(3, 8);
+    for (int i = 0; i < taps; ++i) {
+        const int gap = random_.between(1, 12);
+        for (int t = 0; t < gap; ++t) tick();
+        if (random_.chance(0.5))
+            tapNamed();
+        else
+            tapAnywhere();
+    }
+}
+
+void Monkey::secondFinger() {
+    Window& window = *window_;
+    // Whole pixels, as the window takes touches.
+    const QPointF first = (random_.chance(0.7) ? [this] {
+        if (const DisplayObject* object = someObject())
+            if (const auto point = pointOn(*object)) return *point;
+        return anyPoint();
+    }()
+                                               : anyPoint())
+                              .toPoint();
+    const QPointF second = anyPoint().toPoint();
+    const bool firstLiftsFirst = random_.chance(0.4);
+    note(QStringLiteral("finger at (%1, %2), a second at (%3, %4), %5 lifts first")
+             .arg(first.x())
+             .arg(first.y())
+             .arg(second.x())
+             .arg(second.y())
+             .arg(firstLiftsFirst ? QLatin1String("the first") : QLatin1String("the second")));
+    ++result_.secondFingers;
+    // Through the real window's touch handling, delivered at once: the event loop, which
+    // would tick the app by the wall clock, never runs.
+    auto touch = [&] { return QTest::touchEvent(&window, touchscreen_, false); };
+    auto secondDoesNothing = [&](const std::function<void()>& deliver) {
+        const Before was = before();
+        const auto pressedBefore = pressed_;
+        deliver();
+        if (entries_ != was.entries || h_->sound.events.size() != was.sounds)
+            fail(QStringLiteral("a second finger acted"));
+        pressed_ = pressedBefore;
+        afterStep(Step::Press, was);
+    };
+    press(first, [&] { touch().press(0, first.toPoint()).commit(false); });
+    if (h_->stage().hasQuit()) return;
+    secondDoesNothing([&] { touch().stationary(0).press(1, second.toPoint()).commit(false); });
+    if (firstLiftsFirst) {
+        release(first, [&] { touch().release(0, first.toPoint()).stationary(1).commit(false); });
+        if (h_->stage().hasQuit()) return;
+        secondDoesNothing([&] { touch().release(1, second.toPoint()).commit(false); });
+    } else {
+        secondDoesNothing(
+            [&] { touch().stationary(0).release(1, second.toPoint()).commit(false); });
+        release(first, [&] { touch().release(0, first.toPoint()).commit(false); });
+    }
+}
+
 void Monkey::slide() {
     auto somewhere = [this] {
         if (random_.chance(0.7))
@@ -319,7 +431,9 @@ void Monkey::slide() {
         return anyPoint();
     };
     const QPointF from = somewhere();
-    const int hold = random_.between(0, 40);
+    // Now and then a long press, of a second to four.
+    const int hold = random_.chance(0.25) ? random_.between(60, 240) : random_.between(0, 40);
+    if (hold >= 60) ++result_.longPresses;
     const bool stays = random_.chance(0.3);  // a long press that lifts where it came down
     press(from);
     for (int i = 0; i < hold; ++i) tick();
@@ -354,6 +468,9 @@ bool Monkey::tapObject(const QString& name) {
 void Monkey::colourByKey(int picture) {
     const PictureCatalogue::Entry& entry = PictureCatalogue::entry(picture);
     note(QStringLiteral("color %1 by its key, then OK").arg(AppFrames::pageLabel(picture)));
+    // A child who sets out to colour has looked at the page: past the echo interval.
+    while (echoFrom_ && h_->clock.seconds() - echoFrom_->when < EchoGuard::kSeconds + 0.02)
+        tick();
     for (int region = 1; region <= entry.regionCount; ++region) {
         const int shade = entry.expectedShade(region);
         const QString pencil =
@@ -408,7 +525,7 @@ void Monkey::closeAdvert() {
                      .arg(inside.x())
                      .arg(inside.y()));
             tap(inside);
-            if (interstitialShowing())
+            if (!pressEchoes_ && interstitialShowing())
                 fail(QStringLiteral("a tap on its close button left the advert up"));
             break;
         case 1:
@@ -442,29 +559,62 @@ void Monkey::tick() {
     afterStep(Step::Tick, was);
 }
 
-void Monkey::press(QPointF point) {
+bool Monkey::isEcho(QPointF point, double now) const {
+    return echoFrom_ && now - echoFrom_->when < EchoGuard::kSeconds &&
+           std::hypot(point.x() - echoFrom_->point.x(), point.y() - echoFrom_->point.y()) <
+               EchoGuard::kRadius;
+}
+
+void Monkey::press(QPointF point, const std::function<void()>& deliver) {
     if (h_->stage().hasQuit()) return;  // the rest of the gesture never arrives
     const Before was = before();
-    pressed_ = was.captured ? nullptr : h_->stage().hitTest(point);
-    h_->stage().press(point);
+    pressedAt_ = point;
+    pressedWhen_ = h_->clock.seconds();
+    pressEchoes_ = isEcho(point, pressedWhen_);
+    if (pressEchoes_) ++result_.echoes;
+    // An echo reaches nothing, an advert neither.
+    pressed_ = was.captured || pressEchoes_ ? nullptr : h_->stage().hitTest(point);
+    if (deliver)
+        deliver();
+    else
+        h_->stage().press(point);
     afterStep(Step::Press, was);
 }
 
-void Monkey::release(QPointF point) {
+void Monkey::release(QPointF point, const std::function<void()>& deliver) {
     if (h_->stage().hasQuit()) return;  // the rest of the gesture never arrives
     const Before was = before();
+    const int frameBefore = h_->frame();
     DisplayObject* pressed = std::exchange(pressed_, nullptr);
     // A release lifts a button's down look first and then asks what lies under the finger,
     // so the up look decides; do the same here before asking.
     if (pressed && pressed->kind() == DisplayObject::Kind::Button)
         static_cast<Button*>(pressed)->setPressed(false);
     const bool sameObject = !was.captured && pressed && h_->stage().hitTest(point) == pressed;
-    h_->stage().release(point);
+    if (deliver)
+        deliver();
+    else
+        h_->stage().release(point);
     if (pressed && pressed->kind() == DisplayObject::Kind::Button &&
         static_cast<Button*>(pressed)->isPressed())
         fail(QStringLiteral("%1 still shows its down look after the release").arg(pressed->path()));
-    if (!sameObject && (entries_ != was.entries || h_->sound.events.size() != was.sounds))
+    const bool acted = entries_ != was.entries || h_->sound.events.size() != was.sounds;
+    if (pressEchoes_ && (acted || interstitialShowing() != was.captured))
+        fail(QStringLiteral("a tap %1 s after and %2 px from the tap that entered \"%3\" acted on "
+                            "it")
+                 .arg(pressedWhen_ - echoFrom_->when, 0, 'f', 3)
+                 .arg(std::hypot(pressedAt_.x() - echoFrom_->point.x(),
+                                 pressedAt_.y() - echoFrom_->point.y()),
+                      0, 'f', 1)
+                 .arg(was.screen));
+    if (!sameObject && acted)
         fail(QStringLiteral("a release away from what was pressed acted as a tap"));
+    const double now = h_->clock.seconds();
+    const bool changedScreen = h_->frame() != frameBefore || entries_ != was.entries;
+    if (pressEchoes_ || changedScreen) echoFrom_ = Spot{point, now};
+    if (changedScreen && !pressEchoes_)
+        pageOpenedBy_ = currentPicture() ? std::optional<Spot>(Spot{point, now}) : std::nullopt;
+    pressEchoes_ = false;
     afterStep(Step::Release, was);
 }
 
@@ -551,6 +701,7 @@ void Monkey::afterStep(Step step, const Before& was) {
         screenEntered(screen);
     }
     checkProgressInMemory();
+    if (const int picture = currentPicture()) checkPage(picture, false);
 
     const bool showing = interstitialShowing();
     if (showing && !wasInterstitialShowing_) ++result_.interstitialsShown;
@@ -591,6 +742,7 @@ void Monkey::screenEntered(const QString& screen) {
         fail(QStringLiteral("entering \"%1\" again: %2").arg(screen, path));
     }
 
+    if (screen.startsWith(QLatin1String("pc_"))) checkPage(screen.mid(3).toInt(), true);
     if (screen == QLatin1String("pilih1")) {
         completedAtLastSelection1_ = 0;
         for (int picture = 1; picture <= 6; ++picture)
@@ -686,6 +838,53 @@ void Monkey::checkScreenMarks(const QString& screen) const {
                      .arg(locked ? QLatin1String("padlocked") : QLatin1String("open"))
                      .arg(done));
     }
+}
+
+std::vector<DisplayObject*>& Monkey::regionsOf(int picture) {
+    auto& regions = regions_[picture];
+    if (regions.empty())
+        for (int k = 1; k <= PictureCatalogue::entry(picture).regionCount; ++k)
+            regions.push_back(h_->stage().screen()->find(QStringLiteral("a%1").arg(k)));
+    return regions;
+}
+
+void Monkey::checkPage(int picture, bool entered) {
+    const ColoringPage& page = h_->app().coloringPage(picture);
+    const auto& regions = regionsOf(picture);
+    bool tinted = false;
+    for (size_t i = 0; i < regions.size(); ++i) {
+        const int region = int(i) + 1;
+        const bool shows = bool(regions[i]->tint());
+        tinted |= shows;
+        // The check counts only regions tapped on this visit, and every tap tints.
+        if (entered && (shows || page.flag(region) != 0))
+            fail(QStringLiteral("pc_%1 entered again with a%2 %3 and flagged %4")
+                     .arg(picture)
+                     .arg(region)
+                     .arg(shows ? QLatin1String("tinted") : QLatin1String("untinted"))
+                     .arg(page.flag(region)));
+        if (!shows && page.flag(region) == 1)
+            fail(QStringLiteral("a%1 of pc_%2 shows no colour, yet OK counts it right")
+                     .arg(region)
+                     .arg(picture));
+    }
+    if (entered) {
+        pageTinted_ = false;
+        return;
+    }
+    if (tinted && !pageTinted_ && pageOpenedBy_) {
+        // The first tint on the page: never from the tap that opened it, nor its echo.
+        const double after = pressedWhen_ - pageOpenedBy_->when;
+        const double away = std::hypot(pressedAt_.x() - pageOpenedBy_->point.x(),
+                                       pressedAt_.y() - pageOpenedBy_->point.y());
+        if (after < EchoGuard::kSeconds && away < EchoGuard::kRadius)
+            fail(QStringLiteral("the first tint on pc_%1 came from a tap %2 s after and %3 px "
+                                "from the tap that opened the page")
+                     .arg(picture)
+                     .arg(after, 0, 'f', 3)
+                     .arg(away, 0, 'f', 1));
+    }
+    pageTinted_ |= tinted;
 }
 
 void Monkey::checkpoint() {

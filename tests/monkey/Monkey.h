@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <array>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,8 @@
 #include "Harness.h"
 
 class AdService;
+class QPointingDevice;
+class Window;
 class SimulatedAdNetwork;
 
 // Every draw the monkey makes comes from here, so a seed replays a run exactly. Plain
@@ -56,6 +59,10 @@ struct MonkeyResult {
     int completions = 0;        // result screens left by their button, repeats included
     int launches = 0;
     int interstitialsShown = 0;
+    long echoes = 0;         // presses that echoed a tap which changed the screen
+    long bursts = 0;         // double and triple taps at one spot
+    long secondFingers = 0;  // gestures with a second finger down
+    long longPresses = 0;    // held a second or more
     double heapGrowthMiB = 0;                // from the first half of the run to the second
     double settledGrowthKiBPerThousand = 0;  // within launches, once each has settled
     std::optional<QString> failure;
@@ -97,6 +104,12 @@ private:
     void tapNamed();
     void tapAnywhere();
     void doubleTap();
+    // A small child: two or three taps at one spot, 30 to 600 ms apart, now and then a little
+    // off; or a restless run of taps anywhere while a screen springs in.
+    void toddlerTaps();
+    void restlessTaps();
+    // A second finger comes down and lifts while the first is down, through the real window.
+    void secondFinger();
     void slide();
     void colourByKey(int picture);
     void jumpClock();
@@ -105,8 +118,9 @@ private:
 
     // Steps through the real stage, each checked on its own.
     void tick();
-    void press(QPointF point);
-    void release(QPointF point);
+    // `deliver` hands the press or release to the app; by default straight to the stage.
+    void press(QPointF point, const std::function<void()>& deliver = {});
+    void release(QPointF point, const std::function<void()>& deliver = {});
     void tap(QPointF point) {
         press(point);
         release(point);
@@ -134,6 +148,12 @@ private:
     void checkProgressInMemory() const;
     void checkProgressOnDisk() const;
     void checkScreenMarks(const QString& screen) const;
+    // What a coloring page shows agrees with its flags; on entry, nothing is tinted.
+    void checkPage(int picture, bool entered);
+    std::vector<DisplayObject*>& regionsOf(int picture);
+    // The rule for echoes, kept here apart from the app's: a press within the echo interval
+    // and radius of a tap that changed the screen, or of an echo, is one.
+    bool isEcho(QPointF point, double now) const;
     void checkpoint();
     void checkHeap();
     void fail(const QString& what) const;
@@ -155,6 +175,19 @@ private:
     QSet<QString> visited_;
     bool loadedThisLaunch_ = false;
     DisplayObject* pressed_ = nullptr;  // what the latest press came down on
+    bool pressEchoes_ = false;          // the latest press echoes a tap that changed the screen
+    QPointF pressedAt_;
+    double pressedWhen_ = 0;
+    struct Spot {
+        QPointF point;
+        double when;
+    };
+    std::optional<Spot> echoFrom_;     // the tap that changed the screen last, or its echo
+    std::optional<Spot> pageOpenedBy_;  // the tap that opened the page on show
+    bool pageTinted_ = false;           // any region tinted since the page was entered
+    std::map<int, std::vector<DisplayObject*>> regions_;
+    std::unique_ptr<Window> window_;  // for touches, never shown
+    QPointingDevice* touchscreen_ = nullptr;
 
     // What the app must have saved: the pictures whose result screen was left by its button.
     std::array<bool, PictureCatalogue::kPictures + 1> completed_{};

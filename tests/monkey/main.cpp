@@ -86,11 +86,13 @@ int main(int argc, char** argv) {
     } else {
         std::printf(
             "monkey seed=%llu network=%s events=%ld moves=%ld screens=%d completed=%d "
-            "completions=%d launches=%d interstitials=%d heap_growth=%.2fMiB "
+            "completions=%d launches=%d interstitials=%d bursts=%ld echoes=%ld "
+            "second_fingers=%ld long_presses=%ld heap_growth=%.2fMiB "
             "settled_growth=%.1fKiB/1000 %.0f events/s %.1f s ok\n",
             static_cast<unsigned long long>(options.seed), qPrintable(network), result.events,
             result.moves, result.screensVisited, result.picturesCompleted, result.completions,
-            result.launches, result.interstitialsShown, result.heapGrowthMiB,
+            result.launches, result.interstitialsShown, result.bursts, result.echoes,
+            result.secondFingers, result.longPresses, result.heapGrowthMiB,
             result.settledGrowthKiBPerThousand, double(result.events) / seconds, seconds);
     }
 
@@ -106,6 +108,10 @@ int main(int argc, char** argv) {
             {"completions", result.completions},
             {"launches", result.launches},
             {"interstitials_shown", result.interstitialsShown},
+            {"bursts", qint64(result.bursts)},
+            {"echoes", qint64(result.echoes)},
+            {"second_fingers", qint64(result.secondFingers)},
+            {"long_presses", qint64(result.longPresses)},
             {"heap_growth_mib", result.heapGrowthMiB},
             {"settled_heap_growth_kib_per_1000_events", result.settledGrowthKiBPerThousand},
             {"seconds", seconds},
