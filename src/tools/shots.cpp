@@ -30,13 +30,17 @@ namespace {
 // is a whole pixel whose neighbours up to this far away, each way, reach the object too.
 constexpr int kTapMargin = 3;
 
-// Whether a press at `pixel` and at every pixel up to `margin` away reaches `object`.
-bool holds(const Stage& stage, const DisplayObject& object, QPoint pixel, int margin) {
-    if (stage.hitTest(pixel) != &object) return false;  // most pixels fail here, at once
-    for (int dy = -margin; dy <= margin; ++dy)
-        for (int dx = -margin; dx <= margin; ++dx)
-            if (stage.hitTest(QPointF(pixel.x() + dx, pixel.y() + dy)) != &object) return false;
-    return true;
+// How far each way from `pixel` presses still reach `object`, up to kTapMargin; -1 when a
+// press at `pixel` itself does not.
+int marginAt(const Stage& stage, const DisplayObject& object, QPoint pixel) {
+    const auto reaches = [&](int x, int y) { return stage.hitTest(QPointF(x, y)) == &object; };
+    if (!reaches(pixel.x(), pixel.y())) return -1;  // most pixels fail here, at once
+    for (int r = 1; r <= kTapMargin; ++r)
+        for (int d = -r; d <= r; ++d)
+            if (!reaches(pixel.x() + d, pixel.y() - r) || !reaches(pixel.x() + d, pixel.y() + r) ||
+                !reaches(pixel.x() - r, pixel.y() + d) || !reaches(pixel.x() + r, pixel.y() + d))
+                return r - 1;
+    return kTapMargin;
 }
 
 struct WholePixelTap {
@@ -44,9 +48,9 @@ struct WholePixelTap {
     int margin;
 };
 
-// The whole pixel nearest `near` (where the stage would tap) that holds with the widest
-// margin there is, up to kTapMargin; nothing when no pixel reaches the object at all. Pixels
-// are tried in square rings outwards from `near`, the nearest of a ring first.
+// The whole pixel nearest `near` (where the stage would tap) with the widest margin there is;
+// nothing when no pixel reaches the object at all. Pixels are tried in square rings outwards
+// from `near`; the first ring that holds one with the full margin ends the search.
 std::optional<WholePixelTap> wholePixelTap(const Stage& stage, const DisplayObject& object,
                                            QPointF near) {
     const QRect box = object.globalTransform().mapRect(object.contentBounds()).toAlignedRect() &
@@ -54,27 +58,29 @@ std::optional<WholePixelTap> wholePixelTap(const Stage& stage, const DisplayObje
     const QPoint centre = near.toPoint();
     const int farthest = std::max({centre.x() - box.left(), box.right() - centre.x(),
                                    centre.y() - box.top(), box.bottom() - centre.y(), 0});
-    for (int margin = kTapMargin; margin >= 0; --margin) {
-        for (int r = 0; r <= farthest; ++r) {
-            std::optional<QPoint> best;
-            const auto consider = [&](int x, int y) {
-                const QPoint pixel(x, y);
-                if (!box.contains(pixel) || !holds(stage, object, pixel, margin)) return;
-                if (!best || QLineF(pixel, near).length() < QLineF(*best, near).length())
-                    best = pixel;
-            };
-            for (int d = -r; d <= r; ++d) {
-                consider(centre.x() + d, centre.y() - r);
-                if (r > 0) consider(centre.x() + d, centre.y() + r);
-                if (std::abs(d) < r) {
-                    consider(centre.x() - r, centre.y() + d);
-                    consider(centre.x() + r, centre.y() + d);
-                }
+    std::optional<WholePixelTap> best;
+    const auto consider = [&](int x, int y) {
+        const QPoint pixel(x, y);
+        if (!box.contains(pixel)) return;
+        const int margin = marginAt(stage, object, pixel);
+        if (margin < 0) return;
+        if (!best || margin > best->margin ||
+            (margin == best->margin &&
+             QLineF(pixel, near).length() < QLineF(best->pixel, near).length()))
+            best = WholePixelTap{pixel, margin};
+    };
+    for (int r = 0; r <= farthest; ++r) {
+        for (int d = -r; d <= r; ++d) {
+            consider(centre.x() + d, centre.y() - r);
+            if (r > 0) consider(centre.x() + d, centre.y() + r);
+            if (std::abs(d) < r) {
+                consider(centre.x() - r, centre.y() + d);
+                consider(centre.x() + r, centre.y() + d);
             }
-            if (best) return WholePixelTap{*best, margin};
         }
+        if (best && best->margin == kTapMargin) break;
     }
-    return std::nullopt;
+    return best;
 }
 
 class ShotClock : public Clock {
