@@ -10,8 +10,8 @@
 //
 // A press is an echo when it begins less than kSeconds after the release of a tap that moved
 // the app to another screen, within kRadius of where that tap was released. An echo's own
-// release starts the interval again from its spot, so a burst of taps acts once however long
-// it goes on. A press elsewhere, or after a pause, is a tap like any other: a child who really
+// release starts the interval again, about the same spot, so a burst of taps acts once however
+// long it goes on. A press elsewhere, or after a pause, is a tap like any other: a child who really
 // wants what came up under the finger gets it a moment later, and anything away from the spot
 // takes taps at once, a button still popping in too.
 class EchoGuard {
@@ -28,8 +28,8 @@ public:
     void screenChanged(QPointF spot, double now);
     // Whether a press at `point` at `now` is the echo of such a tap.
     bool isEcho(QPointF point, double now) const;
-    // An echo lifted at `spot` at `now`: the burst goes on from there.
-    void echoReleased(QPointF spot, double now) { screenChanged(spot, now); }
+    // An echo lifted at `now`: the burst goes on.
+    void echoReleased(double now) { releasedAt_ = now; }
 
 private:
     std::optional<QPointF> spot_;

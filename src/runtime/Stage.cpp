@@ -244,7 +244,7 @@ void Stage::press(QPointF point) {
 void Stage::release(QPointF point) {
     DisplayObject* pressed = std::exchange(pressed_, nullptr);
     if (std::exchange(echoing_, false)) {
-        echoes_.echoReleased(point, clock_.seconds());
+        echoes_.echoReleased(clock_.seconds());
         return;
     }
     if (StageOverlay* overlay = capturing()) {

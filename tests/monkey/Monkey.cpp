@@ -353,9 +353,9 @@ void Monkey::toddlerTaps() {
             for (int t = 0; t < gap; ++t) tick();
         }
         // Half the time the finger lands a little off the spot.
-        const QPointF off = random_.chance(0.5) ? QPointF(random_.between(-20, 20),
-                                                          random_.between(-20, 20))
-                                                : QPointF();
+        const QPointF off = random_.chance(0.5)
+                                ? QPointF(random_.between(-20, 20), random_.between(-20, 20))
+                                : QPointF();
         note(QStringLiteral("tap %1 of %2 at (%3, %4)")
                  .arg(i + 1)
                  .arg(taps)
@@ -469,8 +469,7 @@ void Monkey::colourByKey(int picture) {
     const PictureCatalogue::Entry& entry = PictureCatalogue::entry(picture);
     note(QStringLiteral("color %1 by its key, then OK").arg(AppFrames::pageLabel(picture)));
     // A child who sets out to colour has looked at the page: past the echo interval.
-    while (echoFrom_ && h_->clock.seconds() - echoFrom_->when < EchoGuard::kSeconds + 0.02)
-        tick();
+    while (echoFrom_ && h_->clock.seconds() - echoFrom_->when < EchoGuard::kSeconds + 0.02) tick();
     for (int region = 1; region <= entry.regionCount; ++region) {
         const int shade = entry.expectedShade(region);
         const QString pencil =
@@ -611,7 +610,11 @@ void Monkey::release(QPointF point, const std::function<void()>& deliver) {
         fail(QStringLiteral("a release away from what was pressed acted as a tap"));
     const double now = h_->clock.seconds();
     const bool changedScreen = h_->frame() != frameBefore || entries_ != was.entries;
-    if (pressEchoes_ || changedScreen) echoFrom_ = Spot{point, now};
+    // An echo keeps the burst going about the spot of the tap that changed the screen.
+    if (pressEchoes_)
+        echoFrom_->when = now;
+    else if (changedScreen)
+        echoFrom_ = Spot{point, now};
     if (changedScreen && !pressEchoes_)
         pageOpenedBy_ = currentPicture() ? std::optional<Spot>(Spot{point, now}) : std::nullopt;
     pressEchoes_ = false;

@@ -59,10 +59,10 @@ struct MonkeyResult {
     int completions = 0;        // result screens left by their button, repeats included
     int launches = 0;
     int interstitialsShown = 0;
-    long echoes = 0;         // presses that echoed a tap which changed the screen
-    long bursts = 0;         // double and triple taps at one spot
-    long secondFingers = 0;  // gestures with a second finger down
-    long longPresses = 0;    // held a second or more
+    long echoes = 0;                         // presses that echoed a tap which changed the screen
+    long bursts = 0;                         // double and triple taps at one spot
+    long secondFingers = 0;                  // gestures with a second finger down
+    long longPresses = 0;                    // held a second or more
     double heapGrowthMiB = 0;                // from the first half of the run to the second
     double settledGrowthKiBPerThousand = 0;  // within launches, once each has settled
     std::optional<QString> failure;
@@ -182,7 +182,7 @@ private:
         QPointF point;
         double when;
     };
-    std::optional<Spot> echoFrom_;     // the tap that changed the screen last, or its echo
+    std::optional<Spot> echoFrom_;      // the tap that changed the screen last, or its echo
     std::optional<Spot> pageOpenedBy_;  // the tap that opened the page on show
     bool pageTinted_ = false;           // any region tinted since the page was entered
     std::map<int, std::vector<DisplayObject*>> regions_;
