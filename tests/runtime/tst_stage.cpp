@@ -6,6 +6,27 @@
 #include "Layout.h"
 #include "ManualClock.h"
 #include "Stage.h"
+#include "StageOverlay.h"
+
+namespace {
+
+// An advert in the ad network's place: once shown, it takes every press.
+class AdvertOverlay : public StageOverlay {
+public:
+    bool shown = false;
+    int presses = 0;
+    void draw(QPainter&) const override {}
+    QRectF bounds() const override { return {}; }
+    bool hidesScreen() const override { return false; }
+    bool capturesInput() const override { return shown; }
+    void press(QPointF) override { ++presses; }
+    void release(QPointF) override {}
+    bool keyDown(KeyEvent&) override { return false; }
+    bool update(double) override { return false; }
+    quint64 revision() const override { return 0; }
+};
+
+}  // namespace
 
 // The display tree's rules: taps on drawn pixels, topmost first, innermost tappable object;
 // handlers by key in attach order; letterboxed rendering at any size; nothing redrawn when
@@ -117,6 +138,65 @@ private slots:
         stage().press(QPointF(120, 200));
         stage().release(QPointF(620, 310));  // pressed elsewhere
         QCOMPARE(taps.size(), 1);
+    }
+
+    // A tap on the card of screen one moves to screen two, whose card lies under the same
+    // spot (and, in some rows, shows an advert): what the finger does next, and when.
+    void anEchoReachesNeitherTheNextScreenNorAnOverlay_data() {
+        QTest::addColumn<double>("gap");  // seconds from the moving tap's release to the press
+        QTest::addColumn<QPointF>("offset");
+        QTest::addColumn<bool>("advert");
+        QTest::addColumn<bool>("reaches");
+        QTest::newRow("at once, on the spot") << 0.0 << QPointF() << false << false;
+        QTest::newRow("after 0.59 s") << 0.59 << QPointF() << false << false;
+        QTest::newRow("after 0.61 s") << 0.61 << QPointF() << false << true;
+        QTest::newRow("119 px off after 0.3 s") << 0.3 << QPointF(119, 0) << false << false;
+        QTest::newRow("121 px off after 0.3 s") << 0.3 << QPointF(121, 0) << false << true;
+        QTest::newRow("on the advert the tap showed, after 0.3 s")
+            << 0.3 << QPointF() << true << false;
+        QTest::newRow("on the advert the tap showed, after 0.7 s")
+            << 0.7 << QPointF() << true << true;
+    }
+    void anEchoReachesNeitherTheNextScreenNorAnOverlay() {
+        QFETCH(double, gap);
+        QFETCH(QPointF, offset);
+        QFETCH(bool, advert);
+        QFETCH(bool, reaches);
+        Layout one = Layout::load(QStringLiteral(TEST_DATA_DIR "/tree.svg"));
+        Layout two = one.copy();
+        Timeline timeline(2);
+        timeline.addLabel(QStringLiteral("two"), 2);
+        timeline.addScene(1, 1, one.root());
+        timeline.addScene(2, 2, two.root());
+        ManualClock clock;
+        Stage stage(clock, timeline);
+        AdvertOverlay overlay;
+        stage.addOverlay(overlay);
+        timeline.start();
+        timeline.stop();
+        one.get<Clip>(QStringLiteral("card"))
+            .addTapHandler(QStringLiteral("t"), [&](const TapEvent&) {
+                overlay.shown = advert;
+                timeline.move(QStringLiteral("two"));
+            });
+        int taps = 0;
+        two.get<Clip>(QStringLiteral("card"))
+            .addTapHandler(QStringLiteral("t"), [&](const TapEvent&) { ++taps; });
+        const QPointF spot(510, 300);  // the card's left end: it reaches 200 px to the right
+        stage.press(spot);
+        stage.release(spot);
+        QCOMPARE(timeline.currentFrame(), 2);
+        clock.advance(gap);
+        stage.press(spot + offset);
+        stage.release(spot + offset);
+        QCOMPARE(advert ? overlay.presses : taps, reaches ? 1 : 0);
+        // A burst goes on from its echoes: again on the spot, 0.5 s after an echo.
+        if (!reaches && !advert) {
+            clock.advance(0.5);
+            stage.press(spot);
+            stage.release(spot);
+            QCOMPARE(taps, 0);
+        }
     }
 
     void handlersAttachOncePerKeyAndRunInOrder() {
