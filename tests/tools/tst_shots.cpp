@@ -20,18 +20,29 @@ class ShotsTest : public QObject {
     QTemporaryDir out_;
     QStringList shots_;
 
-    // A fresh app brought to the screen of a shot, as the tool had it when it wrote the shot.
-    std::unique_ptr<Harness> screenOf(const QString& shot) {
-        auto h = std::make_unique<Harness>();
-        if (shot.endsWith("-marks") || shot.endsWith("-unlocked"))
-            for (int picture : {1, 2, 3, 4, 5, 6, 8, 11}) h->writeProgress(picture, "1");
-        h->launch();
+    // Apps that walk from shot to shot, as the tool did: one on fresh progress, one on the
+    // progress the tool gives its last shots.
+    std::unique_ptr<Harness> fresh_;
+    std::unique_ptr<Harness> played_;
+
+    // An app brought to the screen of a shot, as the tool had it when it wrote the shot.
+    Harness* screenOf(const QString& shot) {
         const int settled = Stage::kTicksPerSecond * 3 + 1;
         if (shot == "intro") {
-            h->frames(AppFrames::kIntroLast / 2);
-            return h;
+            fresh_ = std::make_unique<Harness>();
+            fresh_->launch();
+            fresh_->frames(AppFrames::kIntroLast / 2);
+            return fresh_.get();
         }
-        h->toTitle();
+        const bool played = shot.endsWith("-marks") || shot.endsWith("-unlocked");
+        std::unique_ptr<Harness>& h = played ? played_ : fresh_;
+        if (!h || h->frame() <= AppFrames::kIntroLast) {
+            h = std::make_unique<Harness>();
+            if (played)
+                for (int picture : {1, 2, 3, 4, 5, 6, 8, 11}) h->writeProgress(picture, "1");
+            h->launch();
+            h->toTitle();
+        }
         const QString label = shot.section('-', 0, 0);
         if (label.startsWith("loading")) {
             h->app().timeline().move(label);
@@ -50,7 +61,7 @@ class ShotsTest : public QObject {
             const int last = shot.endsWith("-half") ? entry.regionCount / 2 : entry.regionCount;
             if (!h->chooseShade(entry.expectedShade(last))) return nullptr;
         }
-        return h;
+        return h.get();
     }
 
 private slots:
@@ -79,7 +90,7 @@ private slots:
         const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
         QCOMPARE(json["width"].toInt(), 1280);
         QCOMPARE(json["height"].toInt(), 720);
-        const auto h = screenOf(shot);
+        Harness* h = screenOf(shot);
         QVERIFY(h);
         int points = 0;
         QStringList misses;
