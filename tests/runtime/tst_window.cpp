@@ -76,6 +76,44 @@ private slots:
         QCOMPARE(taps_, 1);
     }
 
+    // The ring leads to a second screen whose ring lies under the same window point: a
+    // double click acts once, a second click a moment later acts on the new screen.
+    void aSecondClickEchoesTheFirstUntilAMomentHasPassed_data() {
+        QTest::addColumn<double>("gap");
+        QTest::addColumn<int>("taps");
+        QTest::newRow("a double click") << 0.25 << 0;
+        QTest::newRow("a click 0.7 s after the first") << 0.7 << 1;
+    }
+    void aSecondClickEchoesTheFirstUntilAMomentHasPassed() {
+        QFETCH(double, gap);
+        QFETCH(int, taps);
+        window_.reset();
+        Layout two = layout_->copy();
+        timeline_.emplace(2);
+        timeline_->addLabel(QStringLiteral("two"), 2);
+        timeline_->addScene(1, 1, layout_->root());
+        timeline_->addScene(2, 2, two.root());
+        stage_.emplace(clock_, *timeline_);
+        timeline_->start();
+        timeline_->stop();
+        layout_->get<Clip>(QStringLiteral("ring"))
+            .addTapHandler(QStringLiteral("move"),
+                           [this](const TapEvent&) { timeline_->move(QStringLiteral("two")); });
+        two.get<Clip>(QStringLiteral("ring"))
+            .addTapHandler(QStringLiteral("t"), [this](const TapEvent&) { ++taps_; });
+        window_ = std::make_unique<Window>(&*stage_);
+        window_->resize(640, 480);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, ringInWindow());
+        QCOMPARE(timeline_->currentFrame(), 2);
+        taps_ = 0;  // the first screen's ring counts too
+        clock_.advance(gap);
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, ringInWindow());
+        QCOMPARE(taps_, taps);
+        window_.reset();
+    }
+
     void escapeIsTheBackKey() {
         int backs = 0;
         stage_->addKeyDownListener([&](KeyEvent& e) {
