@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
              stillFrameFigure(report);
              idleWindowFigure(report, tools);
          }},
+        {"frog", [&] { frogScreenFigure(report, tools); }},
         {"memory", [&] { memoryFigures(report, tools); }},
         {"growth", [&] { costGrowthFigures(report); }},
         {"frames", [&] { frameRenderFigures(report, only.section(':', 1)); }},

@@ -20,12 +20,17 @@ void RenderContext::drawRaster(QPainter& painter, const QImage& raster, QPoint o
     if (t.type() <= QTransform::TxScale && std::abs(t.m11() - scale) * size.width() < 0.5 &&
         std::abs(t.m22() - scale) * size.height() < 0.5) {
         // The common case: drawn at the raster's own size, give or take half a device pixel
-        // (a pop-in settling), so blit on whole device pixels.
+        // (a pop-in settling), so blit on whole device pixels. Without smoothing, as nothing is
+        // scaled: the painter then takes its plain blending path, not the one that samples
+        // every pixel through a transform and hands the rows out to worker threads.
         const QPointF at = t.map(QPointF(0, 0));
+        const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
         painter.resetTransform();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawImage(
             QPoint(int(std::lround(at.x())) + origin.x(), int(std::lround(at.y())) + origin.y()),
             raster);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         painter.setTransform(t);
         return;
     }
