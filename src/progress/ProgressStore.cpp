@@ -1,5 +1,7 @@
 #include "ProgressStore.h"
 
+#include <QStringDecoder>
+
 #include "Log.h"
 #include "Storage.h"
 #include "TextField.h"
@@ -50,7 +52,9 @@ void ProgressStore::ensureFiles() {
             continue;
         }
         QString error;
-        if (!storage_.write(fileName(slot), QByteArrayLiteral("0"), &error))
+        // Not synced: thirty waits for the disk would hold up the intro, and a file lost to a
+        // power cut is only made again as "0" at the next start.
+        if (!storage_.create(fileName(slot), QByteArrayLiteral("0"), &error))
             debugLog(QStringLiteral("%1 not created: %2").arg(fileName(slot), error));
     }
 }
@@ -63,8 +67,10 @@ void ProgressStore::tampilp(int slot) {
     QString error;
     const auto bytes = storage_.readAll(fileName(slot), &error);
     if (!bytes) debugLog(QStringLiteral("%1 not read: %2").arg(fileName(slot), error));
-    // An unreadable file counts as a picture not yet completed; the other slots load on.
-    txtp(slot).setText(bytes ? QString::fromUtf8(*bytes) : QString());
+    // An unreadable file counts as a picture not yet completed; the other slots load on. A
+    // byte-order mark is text like any other: kept in the mirror, it is no number.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    txtp(slot).setText(bytes ? QString(utf8(*bytes)) : QString());
     indeksp_[size_t(slot - 1)] = parseProgress(txtp(slot).text());
 }
 

@@ -36,9 +36,12 @@ SelectionScreens::SelectionScreens(const Shell& shell, const ProgressStore& prog
 
 void SelectionScreens::enterPilih1() {
     showCompletedMarks(screen1_);
-    totbintang1_ = 0;
+    // Summed as the 32-bit values are parsed, wrapping: values changed from outside the app
+    // may be anything, and a plain signed sum of them could overflow.
+    quint32 sum = 0;
     for (const PictureButton& button : screen1_.buttons)
-        totbintang1_ += progress_.indeksp(PictureCatalogue::entry(button.picture).progressSlot());
+        sum += quint32(progress_.indeksp(PictureCatalogue::entry(button.picture).progressSlot()));
+    totbintang1_ = qint32(sum);
     shell_.timeline.stop();
     shell_.cues.suarabalon();
     for (const PictureButton& button : screen1_.buttons) shell_.popIns.popIn(*button.btnkepc, 1.0);

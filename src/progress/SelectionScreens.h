@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <vector>
 
 class AdPlacements;
@@ -19,7 +20,7 @@ public:
     void enterPilih1();
     void enterPilih2();
 
-    int totbintang1() const { return totbintang1_; }
+    qint32 totbintang1() const { return totbintang1_; }
 
 private:
     struct PictureButton {
@@ -45,5 +46,5 @@ private:
     Button& btnnextp1_;
     Button& btnkembalip2_;
     std::vector<Clip*> gembok_;  // one over each picture of screen 2
-    int totbintang1_ = 0;
+    qint32 totbintang1_ = 0;
 };

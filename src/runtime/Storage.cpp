@@ -1,6 +1,8 @@
 #include "Storage.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -51,6 +53,10 @@ Storage::Storage(QString directory) : directory_(std::move(directory)) {
     QDir().mkpath(directory_);
 }
 
+Storage::~Storage() {
+    if (folderLock_ >= 0) ::close(folderLock_);
+}
+
 QString Storage::pathOf(const QString& name) const {
     return QDir(directory_).filePath(name);
 }
@@ -60,24 +66,61 @@ bool Storage::exists(const QString& name) const {
 }
 
 std::optional<QByteArray> Storage::readAll(const QString& name, QString* error) const {
-    QFile file(pathOf(name));
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+    // Not blocking: opening a pipe that no one writes to would wait for ever, and so would a
+    // read from some devices. Whatever is not a regular file is refused before any read.
+    const int fd = ::open(QFile::encodeName(pathOf(name)).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *error = systemError();
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
+    auto fail = [&](const QString& why) {
+        *error = why;
+        ::close(fd);
         return std::nullopt;
+    };
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return fail(systemError());
+    if (!S_ISREG(info.st_mode)) return fail(QStringLiteral("not a regular file"));
+    const QString tooLarge = QStringLiteral("larger than %1 bytes").arg(kMostReadBytes);
+    if (info.st_size > kMostReadBytes) return fail(tooLarge);
+    // One byte past the bound tells a file that grew since fstat from one that fits.
+    QByteArray bytes(kMostReadBytes + 1, Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(systemError());
+        if (n == 0) break;
+        done += n;
     }
+    if (done > kMostReadBytes) return fail(tooLarge);
+    ::close(fd);
+    bytes.truncate(done);
     return bytes;
 }
 
 QString Storage::writeTemporary(const QString& name, const QByteArray& bytes,
                                 QString* error) const {
-    QByteArray pattern =
+    return temporaryWith(name, bytes, Sync::Durable, error);
+}
+
+QString Storage::temporaryWith(const QString& name, const QByteArray& bytes, Sync sync,
+                               QString* error) const {
+    const QByteArray pattern =
         QFile::encodeName(pathOf(name + kTemporaryMark + QStringLiteral("XXXXXX")));
-    const int fd = faulted(Step::CreateTemporary) ? -1 : ::mkstemp(pattern.data());
+    QByteArray path = pattern;
+    int fd = faulted(Step::CreateTemporary) ? -1 : ::mkstemp(path.data());
+    if (fd < 0 && errno == ENOENT) {
+        // The folder went away while the app ran (deleted from outside): the save makes it
+        // again rather than lose the child's work.
+        if (!QDir().mkpath(directory_)) {
+            *error = QStringLiteral("the folder is missing and cannot be made: ") + systemError();
+            return {};
+        }
+        path = pattern;
+        fd = ::mkstemp(path.data());
+    }
     if (fd < 0) {
         *error = systemError();
         return {};
@@ -85,7 +128,7 @@ QString Storage::writeTemporary(const QString& name, const QByteArray& bytes,
     auto fail = [&] {
         *error = systemError();
         ::close(fd);
-        ::unlink(pattern.constData());
+        ::unlink(path.constData());
         return QString();
     };
     for (qsizetype done = 0; done < bytes.size();) {
@@ -96,13 +139,13 @@ QString Storage::writeTemporary(const QString& name, const QByteArray& bytes,
         if (n <= 0) return fail();
         done += n;
     }
-    if (faulted(Step::SyncTemporary) || ::fsync(fd) != 0) return fail();
+    if (sync == Sync::Durable && (faulted(Step::SyncTemporary) || ::fsync(fd) != 0)) return fail();
     if (::close(fd) != 0) {
         *error = systemError();
-        ::unlink(pattern.constData());
+        ::unlink(path.constData());
         return {};
     }
-    return QFile::decodeName(pattern);
+    return QFile::decodeName(path);
 }
 
 bool Storage::write(const QString& name, const QByteArray& bytes, QString* error) const {
@@ -117,14 +160,42 @@ bool Storage::write(const QString& name, const QByteArray& bytes, QString* error
     return syncDirectory(directory_, error);
 }
 
+bool Storage::create(const QString& name, const QByteArray& bytes, QString* error) const {
+    const QString temporary = temporaryWith(name, bytes, Sync::Lazy, error);
+    if (temporary.isEmpty()) return false;
+    const QByteArray from = QFile::encodeName(temporary);
+    const QByteArray to = QFile::encodeName(pathOf(name));
+    // A link is made only where nothing stands: what another copy put there meanwhile stays.
+    // A filesystem without links (a memory card's, say) gets a rename.
+    bool made = !faulted(Step::Rename) && ::link(from.constData(), to.constData()) == 0;
+    if (!made && (errno == EPERM || errno == EOPNOTSUPP))
+        made = ::rename(from.constData(), to.constData()) == 0;
+    const int reason = errno;
+    ::unlink(from.constData());
+    if (made || reason == EEXIST) return true;
+    errno = reason;
+    *error = systemError();
+    return false;
+}
+
 void Storage::setFaultHook(FaultHook hook) {
     faultHook = hook;
 }
 
 void Storage::removeLeftovers() const {
-    QDir dir(directory_);
-    for (const QString& entry :
-         dir.entryList({QStringLiteral("*") + kTemporaryMark + QStringLiteral("??????")},
-                       QDir::Files | QDir::Hidden))
-        dir.remove(entry);
+    // Every copy of the app holds a shared lock on the folder while it runs; only a copy that
+    // finds none held by another may take the temporary files for leftovers of a crash.
+    if (folderLock_ < 0)
+        folderLock_ =
+            ::open(QFile::encodeName(directory_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderLock_ < 0) return;
+    const bool alone = ::flock(folderLock_, LOCK_EX | LOCK_NB) == 0;
+    if (alone) {
+        QDir dir(directory_);
+        for (const QString& entry :
+             dir.entryList({QStringLiteral("*") + kTemporaryMark + QStringLiteral("??????")},
+                           QDir::Files | QDir::Hidden))
+            dir.remove(entry);
+    }
+    ::flock(folderLock_, LOCK_SH | LOCK_NB);
 }

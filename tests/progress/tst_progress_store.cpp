@@ -1,7 +1,12 @@
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <cstring>
 
 #include "Harness.h"
 #include "LogCapture.h"
@@ -49,6 +54,8 @@ private slots:
         QTest::newRow("wraps past 32 bits") << "4294967297" << 1;
         QTest::newRow("2^31 wraps negative") << "2147483648" << -2147483647 - 1;
         QTest::newRow("arabic-indic digits are no digits") << QString::fromUtf8("\u0661") << 0;
+        QTest::newRow("a byte-order mark is no white space")
+            << (QChar(0xfeff) + QStringLiteral("1")) << 0;
     }
     void parse() {
         QFETCH(QString, text);
@@ -103,6 +110,14 @@ private slots:
         QTest::newRow("2") << QByteArray("2") << 2 << "2";
         QTest::newRow("UTF-8 text")
             << QByteArray("1 \xc3\xa9") << 1 << QString::fromUtf8("1 \u00e9");
+        QTest::newRow("a byte-order mark then 1 is no number, and the mirror keeps the mark")
+            << QByteArray(
+                   "\xef\xbb\xbf"
+                   "1")
+            << 0 << (QChar(0xfeff) + QStringLiteral("1"));
+        QTest::newRow("a file at the read bound loads by its parse")
+            << (QByteArray("1") + QByteArray(64 * 1024 - 1, ' ')) << 1
+            << (QStringLiteral("1") + QString(64 * 1024 - 1, ' '));
     }
     void theTitleLoadsWhatTheFilesHold() {
         QFETCH(QByteArray, content);
@@ -120,18 +135,59 @@ private slots:
         }
     }
 
+    void anUnreadableFileCountsAsNotDoneAndTheRestLoads_data() {
+        QTest::addColumn<QString>("inPlace");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder") << "folder"
+                                  << "not a regular file";
+        QTest::newRow("a pipe no one writes to, read without waiting") << "fifo"
+                                                                       << "not a regular file";
+        QTest::newRow("a link to an endless device") << "/dev/zero"
+                                                     << "not a regular file";
+        QTest::newRow("a link to the empty device") << "/dev/null"
+                                                    << "not a regular file";
+        QTest::newRow("a socket") << "socket"
+                                  << "No such device or address";
+        QTest::newRow("a file one byte past the read bound") << "large"
+                                                             << "larger than 65536 bytes";
+        QTest::newRow("a sparse file of 2 GB, not read at all") << "sparse"
+                                                                << "larger than 65536 bytes";
+    }
     void anUnreadableFileCountsAsNotDoneAndTheRestLoads() {
+        QFETCH(QString, inPlace);
+        QFETCH(QString, reason);
         Harness h;
         h.launch();
         putOnDisk(h, 4, "1");
+        putOnDisk(h, 5, "1");
         putOnDisk(h, 6, "1");
-        QFile::remove(h.storage().pathOf(QStringLiteral("p5.txt")));
-        QVERIFY(QDir(h.storageDirectory()).mkdir(QStringLiteral("p5.txt")));  // not a file at all
+        const QString path = h.storage().pathOf(QStringLiteral("p5.txt"));
+        const QByteArray native = QFile::encodeName(path);
+        QVERIFY(QFile::remove(path));
+        if (inPlace == "folder") {
+            QVERIFY(QDir().mkdir(path));
+        } else if (inPlace == "fifo") {
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        } else if (inPlace.startsWith('/')) {
+            if (!QFileInfo::exists(inPlace)) QSKIP("no such device here");
+            QVERIFY(QFile::link(inPlace, path));
+        } else if (inPlace == "socket") {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            if (native.size() >= qsizetype(sizeof address.sun_path)) QSKIP("path too long");
+            std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+            QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+            ::close(fd);
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (inPlace == "large") QVERIFY(file.write("1" + QByteArray(64 * 1024, ' ')) > 0);
+            if (inPlace == "sparse") QVERIFY(file.resize(qint64(2) << 30));
+        }
         LogCapture log;
         h.toTitle();
-        QCOMPARE(log.lines.size(), 1);
-        QVERIFY2(log.lines.first().startsWith(QStringLiteral("p5.txt not read: ")),
-                 qPrintable(log.lines.first()));
+        QCOMPARE(log.lines, QStringList{QStringLiteral("p5.txt not read: ") + reason});
         QCOMPARE(h.app().progress().indeksp(4), 1);
         QCOMPARE(h.app().progress().indeksp(5), 0);
         QCOMPARE(h.app().progress().txtp(5).text(), QString());
@@ -156,30 +212,51 @@ private slots:
         for (int slot = 13; slot <= 30; ++slot) QCOMPARE(onDisk(h, slot), QByteArray("0"));
     }
 
-    void aFailedSaveIsLoggedAndTheAppGoesOn() {
+    void aSaveAfterTheFolderWentAwayIsKeptOrLogged_data() {
+        QTest::addColumn<bool>("replacedByAFile");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("a folder deleted is made again and the save kept")
+            << false << QByteArray("1") << QStringList{};
+        QTest::newRow("a file in the folder's place fails the save, logged")
+            << true << QByteArray("<missing>")
+            << QStringList{QStringLiteral("p2.txt not saved: Not a directory")};
+    }
+    void aSaveAfterTheFolderWentAwayIsKeptOrLogged() {
+        QFETCH(bool, replacedByAFile);
+        QFETCH(QByteArray, saved);
+        QFETCH(QStringList, log);
         Harness h;
         h.launch();
         h.toTitle();
         ProgressStore& store = h.app().progress();
         QVERIFY(QDir(h.storageDirectory()).removeRecursively());  // the folder is gone
-        LogCapture log;
+        if (replacedByAFile) {
+            QFile file(h.storageDirectory());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        LogCapture capture;
         store.markCompleted(2);
-        QCOMPARE(log.lines.size(), 1);
-        QVERIFY2(log.lines.first().startsWith(QStringLiteral("p2.txt not saved: ")),
-                 qPrintable(log.lines.first()));
+        QCOMPARE(capture.lines, log);
+        QCOMPARE(onDisk(h, 2), saved);
         QCOMPARE(store.indeksp(2), 1);  // the child's work still counts for this run
         QVERIFY(h.tap(QStringLiteral("btn_mulai")));
         QCOMPARE(static_cast<Clip&>(h.object(QStringLiteral("btnkepc_2"))).currentFrame(), 2);
+        if (replacedByAFile) QVERIFY(QFile::remove(h.storageDirectory()));
     }
 
     void aCrashBetweenWriteAndRenameKeepsTheOldValue() {
-        Harness first;
-        first.launch();
-        QString error;
-        // The save of picture 3 died after its new content was synced, before the rename.
-        QVERIFY(!first.storage().writeTemporary(QStringLiteral("p3.txt"), "1", &error).isEmpty());
-        QCOMPARE(entries(first).size(), 31);
-        Harness h(first.storageDirectory());
+        QTemporaryDir folder;
+        {
+            Harness first(folder.path());
+            first.launch();
+            QString error;
+            // The save of picture 3 died after its new content was synced, before the rename.
+            QVERIFY(
+                !first.storage().writeTemporary(QStringLiteral("p3.txt"), "1", &error).isEmpty());
+            QCOMPARE(entries(first).size(), 31);
+        }
+        Harness h(folder.path());
         h.launch();
         QCOMPARE(entries(h).size(), 30);  // the leftover is gone
         h.toTitle();

@@ -42,6 +42,7 @@ enum class Fault {
 // What a slot's path holds when it holds no file.
 const QByteArray kMissing = "<missing>";
 const QByteArray kDirectory = "<directory>";
+const QByteArray kSparse = "<sparse>";  // a file too large for a test to read back
 
 // The picture whose save meets the fault, and the one a later run completes.
 constexpr int kFaulted = 2;
@@ -87,13 +88,16 @@ QByteArray historyOf(int slot) {
 QByteArray onDisk(const QString& folder, int slot) {
     const QString path = QDir(folder).filePath(ProgressStore::fileName(slot));
     if (QFileInfo(path).isDir()) return kDirectory;
+    if (QFileInfo(path).size() > qint64(1) << 30) return kSparse;
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : kMissing;
 }
 
 // The value the title should show for what a slot's path holds.
 qint32 valueOf(const QByteArray& held) {
-    return held == kMissing || held == kDirectory ? 0 : parseProgress(QString::fromUtf8(held));
+    if (held == kMissing || held == kDirectory || held == kSparse) return 0;
+    // Past the read bound a file is refused and counts as not done.
+    return held.size() > Storage::kMostReadBytes ? 0 : parseProgress(QString::fromUtf8(held));
 }
 
 QStringList leftovers(const QString& folder) {
@@ -324,7 +328,7 @@ private slots:
             << Fault::ReadOnlyFolderAtFirstStart << kMissing << kMissing << denied;
         QTest::newRow("a folder that cannot be made at the first start")
             << Fault::FolderCannotBeCreated << kMissing << kMissing
-            << QString::fromLocal8Bit(std::strerror(ENOENT));
+            << QStringLiteral("the folder is missing and cannot be made: ") + denied;
         QTest::newRow("a file where the folder should be")
             << Fault::FolderIsAFile << kMissing << kMissing
             << QString::fromLocal8Bit(std::strerror(ENOTDIR));
@@ -480,19 +484,30 @@ private slots:
         QCOMPARE(intact, ProgressStore::kSlots);
     }
 
-    void aFileOfMegabytesLoadsByItsParse_data() {
+    void aLargeFileLoadsByItsParseOrIsRefused_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("value");
-        const qsizetype size = 4 << 20;
-        QTest::newRow("1 then 4 MB of spaces") << ("1" + QByteArray(size, ' ')) << 1;
-        QTest::newRow("4 MB of zeros then 1") << (QByteArray(size, '0') + "1") << 1;
-        QTest::newRow("1 then 4 MB of zeros wraps to 0") << ("1" + QByteArray(size, '0')) << 0;
-        QTest::newRow("0x and 4 MB of f wraps to -1") << ("0x" + QByteArray(size, 'f')) << -1;
-        QTest::newRow("1 then 4 MB that is not UTF-8") << ("1" + QByteArray(size, '\xff')) << 1;
+        QTest::addColumn<qint64>("sparse");    // a hole of this many bytes after the content
+        const qsizetype size = 64 * 1024 - 2;  // "0x" and this fill the read bound exactly
+        QTest::newRow("1 then 64 kB of spaces") << ("1" + QByteArray(size, ' ')) << 1 << 0ll;
+        QTest::newRow("64 kB of zeros then 1") << (QByteArray(size, '0') + "1") << 1 << 0ll;
+        QTest::newRow("1 then 64 kB of zeros wraps to 0")
+            << ("1" + QByteArray(size, '0')) << 0 << 0ll;
+        QTest::newRow("0x and 64 kB of f wraps to -1")
+            << ("0x" + QByteArray(size, 'f')) << -1 << 0ll;
+        QTest::newRow("1 then 64 kB that is not UTF-8")
+            << ("1" + QByteArray(size, '\xff')) << 1 << 0ll;
+        // Past the bound a file is refused, not read: a read of part of it could give a value
+        // the whole does not hold.
+        QTest::newRow("1 then 4 MB of spaces is refused")
+            << ("1" + QByteArray(4 << 20, ' ')) << 0 << 0ll;
+        QTest::newRow("1 then a 2 GB hole is refused at once")
+            << QByteArray("1") << 0 << (qint64(2) << 30);
     }
-    void aFileOfMegabytesLoadsByItsParse() {
+    void aLargeFileLoadsByItsParseOrIsRefused() {
         QFETCH(QByteArray, content);
         QFETCH(int, value);
+        QFETCH(qint64, sparse);
         QTemporaryDir base;
         const QString folder = base.filePath(QStringLiteral("Colorbook"));
         makeHistory(folder);
@@ -503,7 +518,11 @@ private slots:
             QString error;
             QVERIFY2(Storage(folder).write(ProgressStore::fileName(slot), content, &error),
                      qPrintable(error));
-            values.hold(slot, content);
+            if (sparse) {
+                QFile file(QDir(folder).filePath(ProgressStore::fileName(slot)));
+                QVERIFY(file.resize(content.size() + sparse));
+            }
+            values.hold(slot, sparse ? kSparse : content);
         }
 
         Harness h(folder);
@@ -526,7 +545,7 @@ private slots:
         tapOnFromTheResult(h, kFaulted);
 
         QCOMPARE(onDisk(folder, kFaulted), QByteArray("1"));
-        QVERIFY(onDisk(folder, 20) == content);  // never printed: megabytes
+        QVERIFY(onDisk(folder, 20) == (sparse ? kSparse : content));  // never printed: large
         const int intact = countIntact(folder, values);
         record(intact);
         QCOMPARE(intact, ProgressStore::kSlots);

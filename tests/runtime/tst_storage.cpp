@@ -41,15 +41,59 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p3.txt"});
     }
 
-    void failuresAreReportedNotHidden() {
+    void aVanishedFolderIsMadeAgainByTheNextWrite() {
         QTemporaryDir dir;
         const Storage storage(dir.path() + QStringLiteral("/private"));
         QString error;
         QVERIFY(QDir(storage.directory()).removeRecursively());  // the folder vanished
-        QVERIFY(!storage.write(QStringLiteral("p1.txt"), "1", &error));
-        QVERIFY2(error.contains(QStringLiteral("No such file")), qPrintable(error));
         QVERIFY(!storage.readAll(QStringLiteral("p1.txt"), &error));
-        QVERIFY(!error.isEmpty());
+        QVERIFY2(error.contains(QStringLiteral("No such file")), qPrintable(error));
+        QVERIFY2(storage.write(QStringLiteral("p1.txt"), "1", &error), qPrintable(error));
+        QCOMPARE(contentOf(storage.pathOf(QStringLiteral("p1.txt"))), QByteArray("1"));
+    }
+
+    void failuresAreReportedNotHidden() {
+        QTemporaryDir dir;
+        const Storage storage(dir.path() + QStringLiteral("/private"));
+        QString error;
+        QVERIFY(QDir(storage.directory()).removeRecursively());
+        QFile file(storage.directory());  // a file where the folder was
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(!storage.write(QStringLiteral("p1.txt"), "1", &error));
+        QCOMPARE(error, QStringLiteral("Not a directory"));
+        QVERIFY(!storage.create(QStringLiteral("p1.txt"), "0", &error));
+        QCOMPARE(error, QStringLiteral("Not a directory"));
+    }
+
+    void aCreationKeepsWhatAppearedMeanwhile() {
+        QTemporaryDir dir;
+        const Storage storage(dir.path());
+        QString error;
+        QVERIFY(storage.create(QStringLiteral("p2.txt"), "0", &error));
+        QCOMPARE(contentOf(storage.pathOf(QStringLiteral("p2.txt"))), QByteArray("0"));
+        // Another copy saved a completion between this copy's look and its creation.
+        QVERIFY(storage.write(QStringLiteral("p3.txt"), "1", &error));
+        QVERIFY(storage.create(QStringLiteral("p3.txt"), "0", &error));
+        QCOMPARE(contentOf(storage.pathOf(QStringLiteral("p3.txt"))), QByteArray("1"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"p2.txt", "p3.txt"}));
+    }
+
+    void leftoversOfAnotherCopyAtWorkStay() {
+        QTemporaryDir dir;
+        auto files = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(); };
+        {
+            const Storage first(dir.path());
+            first.removeLeftovers();  // this copy works in the folder from now on
+            QString error;
+            QVERIFY(!first.writeTemporary(QStringLiteral("p3.txt"), "1", &error).isEmpty());
+            const Storage second(dir.path());
+            second.removeLeftovers();  // a second copy starts while the first saves
+            QCOMPARE(files(), 1);
+        }
+        const Storage alone(dir.path());  // the first copy is gone: what it left is a leftover
+        alone.removeLeftovers();
+        QCOMPARE(files(), 0);
     }
 
     void aReadOnlyFolderFailsTheWrite() {
