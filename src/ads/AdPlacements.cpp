@@ -22,10 +22,9 @@ void AdPlacements::bannerHidingClipEntered() {
     AdService& service = service_.obtain();
     service.initialize(QString::fromLatin1(AdSettings::kAppId));
     // A second initialisation with a fresh record, as the app has always made it; nothing
-    // relies on it.
-    AdRequestParameters record;
-    service.initialize(record);
-    record = childSafe();
+    // relies on it, but like every record the app hands the service, it asks for child-
+    // directed, non-personalized treatment before it goes out.
+    service.initialize(childSafe());
     if (service.isSupported()) service.hideBanner();
 }
 

@@ -22,7 +22,7 @@ public:
 
     // What went out to the network.
     struct Request {
-        QString format;  // "banner" or "interstitial"
+        QString format;  // "banner", "interstitial" or "initialisation" (with a record)
         QString unitId;
         AdRequestParameters parameters;
     };
@@ -38,7 +38,9 @@ public:
     void presentOn(Stage& stage) override;
     AdService& obtain() override { return *this; }
     void initialize(const QString&) override {}
-    void initialize(const AdRequestParameters&) override {}
+    void initialize(const AdRequestParameters& parameters) override {
+        record({QStringLiteral("initialisation"), {}, parameters});
+    }
     bool isSupported() const override { return true; }
     void showBanner(const QString& unitId, QSize size, BannerPosition position,
                     const AdRequestParameters& parameters) override;

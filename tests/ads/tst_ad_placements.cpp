@@ -19,7 +19,7 @@ class AdPlacementsTest : public QObject {
                 "showBanner colorbook-test-banner-unit 320x50 top-centre cd=1 np=1"};
     }
     static QStringList hiding() {
-        return {"obtain", "initialize colorbook-test-app-id", "initialize record cd=0 np=0",
+        return {"obtain", "initialize colorbook-test-app-id", "initialize record cd=1 np=1",
                 "supported?", "hideBanner"};
     }
     static QStringList setUp(const QString& slot) {

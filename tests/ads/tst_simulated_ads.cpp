@@ -140,7 +140,12 @@ private slots:
             QCOMPARE(h->storage().readAll(ProgressStore::fileName(slot), &error),
                      std::optional<QByteArray>("1"));
         }
+        tap("btn_kembaliawal2");  // home, to the title and its banner-hiding clip
+        QCOMPARE(h->label(), QStringLiteral("awal"));
         QVERIFY(network->requests().size() > 20);
+        // The banner-hiding title hands the network a record of its own at every visit.
+        QVERIFY(std::any_of(network->requests().begin(), network->requests().end(),
+                            [](const auto& r) { return r.format == "initialisation"; }));
         for (const auto& request : network->requests()) {
             QVERIFY(request.parameters.childDirected);
             QVERIFY(request.parameters.nonPersonalized);
