@@ -1,6 +1,7 @@
 #include "Monkey.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPointingDevice>
@@ -80,6 +81,7 @@ int resultPicture(const QString& screen) {
 }  // namespace
 
 Monkey::Monkey(const MonkeyOptions& options) : options_(options), random_(options.seed) {
+    held_.fill(QByteArrayLiteral("0"));
     if (!folder_.isValid()) throw std::runtime_error("no temporary folder for the app's files");
     touchscreen_ = QTest::createTouchDevice();
 }
@@ -108,7 +110,7 @@ MonkeyResult Monkey::run() {
         result_.failure = QStringLiteral("the app threw: ") + QString::fromUtf8(error.what());
     }
     if (result_.failure) result_.failedAt = std::clamp(event_, 1L, options_.events);
-    result_.picturesCompleted = int(std::count(completed_.begin(), completed_.end(), true));
+    result_.picturesCompleted = int(std::count(held_.begin(), held_.end(), QByteArray("1")));
     result_.screensVisited = int(visited_.size());
     result_.lastEvents = QStringList(recent_.begin(), recent_.end());
     return result_;
@@ -126,6 +128,7 @@ void Monkey::launch() {
     echoFrom_.reset();
     pageOpenedBy_.reset();
     regions_.clear();
+    if (result_.launches > 0) editFilesFromOutside();
     h_ = std::make_unique<Harness>(folder_.path());
     if (options_.network == Network::Simulated) {
         auto simulated = std::make_unique<SimulatedAdNetwork>(h_->clock);
@@ -696,7 +699,7 @@ void Monkey::afterStep(Step step, const Before& was) {
     }
     if (const int picture = resultPicture(was.screen); picture && screen != was.screen) {
         // Leaving a result screen by its button is where a picture becomes completed.
-        completed_[size_t(picture)] = true;
+        held_[size_t(picture)] = "1";
         ++result_.completions;
         if (entered) screenEntered(screen);
         checkProgressOnDisk();
@@ -747,9 +750,9 @@ void Monkey::screenEntered(const QString& screen) {
 
     if (screen.startsWith(QLatin1String("pc_"))) checkPage(screen.mid(3).toInt(), true);
     if (screen == QLatin1String("pilih1")) {
-        completedAtLastSelection1_ = 0;
-        for (int picture = 1; picture <= 6; ++picture)
-            completedAtLastSelection1_ += completed_[size_t(picture)];
+        quint32 sum = 0;  // the values sum as 32-bit values do, wrapping
+        for (int picture = 1; picture <= 6; ++picture) sum += quint32(heldValue(picture));
+        countAtLastSelection1_ = qint32(sum);
     }
     checkScreenMarks(screen);
 }
@@ -773,19 +776,35 @@ void Monkey::checkTimeline() const {
         fail(QStringLiteral("the intro plays again after the title"));
 }
 
+void Monkey::editFilesFromOutside() {
+    static const QByteArray kNearTheLimits[] = {"2147483647", "-2147483648", "4294967295",
+                                                "2147483648", "0x7fffffff",  "-1"};
+    for (int picture = 1; picture <= PictureCatalogue::kPictures; ++picture) {
+        if (held_[size_t(picture)] == "1" || !random_.chance(0.1)) continue;
+        const QByteArray value = kNearTheLimits[random_.below(int(std::size(kNearTheLimits)))];
+        QFile file(QDir(folder_.path()).filePath(ProgressStore::fileName(picture)));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(value) < 0)
+            fail(QStringLiteral("cannot edit %1").arg(file.fileName()));
+        held_[size_t(picture)] = value;
+    }
+}
+
+qint32 Monkey::heldValue(int picture) const {
+    return parseProgress(QString::fromLatin1(held_[size_t(picture)]));
+}
+
 void Monkey::checkProgressInMemory() const {
     // The title screen reads the files on its entry; before that the app has read nothing.
     if (!loadedThisLaunch_) return;
     ProgressStore& progress = h_->app().progress();
     for (int slot = 1; slot <= ProgressStore::kSlots; ++slot) {
-        const bool done = slot <= PictureCatalogue::kPictures && completed_[size_t(slot)];
-        if (progress.indeksp(slot) != int(done) ||
-            progress.txtp(slot).text() != (done ? kOne : kZero))
-            fail(QStringLiteral("slot %1 holds %2 (\"%3\") in memory; picture %4")
+        const QByteArray held = slot <= PictureCatalogue::kPictures ? held_[size_t(slot)] : "0";
+        if (progress.indeksp(slot) != parseProgress(QString::fromLatin1(held)) ||
+            progress.txtp(slot).text() != QString::fromLatin1(held))
+            fail(QStringLiteral("slot %1 holds %2 (\"%3\") in memory; its file \"%4\"")
                      .arg(slot)
                      .arg(progress.indeksp(slot))
-                     .arg(progress.txtp(slot).text(),
-                          done ? QLatin1String("completed") : QLatin1String("not completed")));
+                     .arg(progress.txtp(slot).text(), QString::fromLatin1(held)));
     }
 }
 
@@ -799,15 +818,15 @@ void Monkey::checkProgressOnDisk() const {
     if (present != expected)
         fail(QStringLiteral("the app's folder holds %1").arg(present.join(QLatin1String(", "))));
     for (int slot = 1; slot <= ProgressStore::kSlots; ++slot) {
-        const bool done = slot <= PictureCatalogue::kPictures && completed_[size_t(slot)];
+        const QByteArray held = slot <= PictureCatalogue::kPictures ? held_[size_t(slot)] : "0";
         QString error;
         const auto bytes = h_->storage().readAll(ProgressStore::fileName(slot), &error);
         if (!bytes)
             fail(QStringLiteral("%1 unreadable: %2").arg(ProgressStore::fileName(slot), error));
-        if (*bytes != (done ? QByteArrayLiteral("1") : QByteArrayLiteral("0")))
-            fail(QStringLiteral("%1 holds \"%2\"; picture %3")
+        if (*bytes != held)
+            fail(QStringLiteral("%1 holds \"%2\", not \"%3\"")
                      .arg(ProgressStore::fileName(slot), QString::fromUtf8(*bytes),
-                          done ? QLatin1String("completed") : QLatin1String("not completed")));
+                          QString::fromLatin1(held)));
     }
 }
 
@@ -817,17 +836,17 @@ void Monkey::checkScreenMarks(const QString& screen) const {
                                                               : 0;
     if (!selection) return;
     const Clip& root = *h_->stage().screen();
-    const int done = h_->app().selection().totbintang1();
-    if (selection == 2 && done != completedAtLastSelection1_)
+    const qint32 done = h_->app().selection().totbintang1();
+    if (selection == 2 && done != countAtLastSelection1_)
         fail(QStringLiteral("screen 2 counts %1 pictures of screen 1 done; %2 were at its latest "
                             "entry")
                  .arg(done)
-                 .arg(completedAtLastSelection1_));
+                 .arg(countAtLastSelection1_));
     for (const PictureCatalogue::Entry& entry : PictureCatalogue::kEntries) {
         if (entry.selectionScreen != selection) continue;
         const auto* button =
             static_cast<const Clip*>(root.find(QStringLiteral("btnkepc_%1").arg(entry.picture)));
-        const bool completed = completed_[size_t(entry.picture)];
+        const bool completed = heldValue(entry.picture) == 1;  // a mark shows exactly 1
         if (button->currentFrame() != (completed ? 2 : 1))
             fail(QStringLiteral("picture %1, %2, shows frame %3 of its button")
                      .arg(entry.picture)
@@ -835,7 +854,7 @@ void Monkey::checkScreenMarks(const QString& screen) const {
                      .arg(button->currentFrame()));
         if (selection != 2) continue;
         const bool locked = root.find(QStringLiteral("gembok_%1").arg(entry.picture))->visible();
-        if (locked != (done < 6))
+        if (locked != (done != 6))
             fail(QStringLiteral("picture %1 is %2 with %3 of 6 done")
                      .arg(entry.picture)
                      .arg(locked ? QLatin1String("padlocked") : QLatin1String("open"))

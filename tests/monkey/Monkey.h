@@ -189,9 +189,13 @@ private:
     std::unique_ptr<Window> window_;  // for touches, never shown
     QPointingDevice* touchscreen_ = nullptr;
 
-    // What the app must have saved: the pictures whose result screen was left by its button.
-    std::array<bool, PictureCatalogue::kPictures + 1> completed_{};
-    int completedAtLastSelection1_ = 0;
+    // What each picture's file must hold: "1" once its result screen was left by its button,
+    // else "0" or a value near the 32-bit limits put there from outside between launches.
+    std::array<QByteArray, PictureCatalogue::kPictures + 1> held_;
+    qint32 countAtLastSelection1_ = 0;
+    // Now and then between launches, values near the 32-bit limits go into pictures' files.
+    void editFilesFromOutside();
+    qint32 heldValue(int picture) const;
     bool wasInterstitialShowing_ = false;
 
     // The heap without art caches, sampled at every checkpoint.

@@ -43,6 +43,14 @@ private slots:
         QTest::newRow("a 2 counts two but shows no mark")
             << Files{{1, "2"}, {2, "1"}, {3, "1"}, {4, "1"}, {5, "1"}} << QList<int>{2, 3, 4, 5}
             << 6 << false;
+        // Values edited from outside near the 32-bit limits sum as 32-bit values do, wrapping.
+        QTest::newRow("two of 2147483647 and an 8 wrap round to 6 and unlock")
+            << Files{{1, "2147483647"}, {2, "2147483647"}, {3, "8"}} << QList<int>{} << 6 << false;
+        QTest::newRow("the lowest value twice wraps to 0")
+            << Files{{1, "-2147483648"}, {4, "-2147483648"}} << QList<int>{} << 0 << true;
+        QTest::newRow("-1 six times is -6, no unlock")
+            << Files{{1, "-1"}, {2, "-1"}, {3, "-1"}, {4, "-1"}, {5, "-1"}, {6, "0xffffffff"}}
+            << QList<int>{} << -6 << true;
         QTest::newRow("screen 2 marks follow the same rule while locked")
             << Files{{8, "1"}, {12, "1"}, {9, "2"}} << QList<int>{8, 12} << 0 << true;
     }
