@@ -53,8 +53,9 @@ struct Fit {
 };
 
 Fit fit(QSize output) {
-    const double scale = std::min(output.width() / double(Stage::kDesignWidth),
-                                  output.height() / double(Stage::kDesignHeight));
+    const double scale =
+        std::min({output.width() / double(Stage::kDesignWidth),
+                  output.height() / double(Stage::kDesignHeight), Stage::kMostScale});
     // Whole-pixel offsets keep cached art on the pixel grid.
     return {scale, QPointF(std::floor((output.width() - Stage::kDesignWidth * scale) / 2),
                            std::floor((output.height() - Stage::kDesignHeight * scale) / 2))};
@@ -156,7 +157,7 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion a
         painter.setClipRect(QRectF(0, 0, kDesignWidth * f.scale, kDesignHeight * f.scale),
                             Qt::IntersectClip);
         painter.scale(f.scale, f.scale);
-        RenderContext context(f.scale * pixelRatio);
+        RenderContext context(std::min(f.scale * pixelRatio, kMostScale));
         // The painter of a high-density device already carries its pixel ratio.
         if (!screenHidden()) context.drawChild(painter, *root);
         for (Overlay& entry : overlays_) drawOverlay(painter, entry, context.rasterScale());

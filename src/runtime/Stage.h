@@ -34,6 +34,9 @@ public:
     static constexpr int kDesignWidth = 1280;
     static constexpr int kDesignHeight = 720;
     static constexpr int kTicksPerSecond = 60;
+    // The largest scale the screen is drawn at (an 8K display filled): art rasterised any
+    // larger would take gigabytes, so a larger output shows the screen at this scale, centred.
+    static constexpr double kMostScale = 6.0;
     // Around the letterboxed screen, and all there is before a screen is on show.
     static const QColor kBackdrop;
 

@@ -10,6 +10,14 @@
 namespace {
 // After a stall (a dragged window, a busy machine) the app does not rush to catch up.
 constexpr qint64 kMostTicksPerFrame = 4;
+
+// What is painted: the window, up to the size the stage is drawn at its largest scale. A
+// window larger still (a tiling manager or a script can make one of 32767 pixels square)
+// shows the app in its top left part: a picture of the whole would take gigabytes.
+QSize surfaceOf(QSize window) {
+    return window.boundedTo(QSize(int(Stage::kDesignWidth * Stage::kMostScale),
+                                  int(Stage::kDesignHeight * Stage::kMostScale)));
+}
 }  // namespace
 
 Window::Window(Stage* stage) : stage_(stage), backingStore_(this) {
@@ -22,7 +30,7 @@ Window::Window(Stage* stage) : stage_(stage), backingStore_(this) {
 
 void Window::attach(Stage& stage) {
     stage_ = &stage;
-    if (isExposed()) paint(QRect(QPoint(0, 0), size()));
+    if (isExposed()) paint(QRect(QPoint(0, 0), surfaceOf(size())));
     wake();
 }
 
@@ -42,7 +50,7 @@ void Window::frame() {
     if (due - ticksRun_ > kMostTicksPerFrame) ticksRun_ = due - kMostTicksPerFrame;
     for (; ticksRun_ < due && !stage_->hasQuit(); ++ticksRun_) stage_->tick();
     if (stage_->hasQuit()) return;
-    paint(stage_->damage(size()));
+    paint(stage_->damage(surfaceOf(size())));
     if (stage_->isAnimating())
         requestUpdate();
     else
@@ -60,7 +68,7 @@ void Window::paint(const QRegion& area) {
     {
         QPainter painter(backingStore_.paintDevice());
         if (stage_)
-            stage_->render(painter, size(), devicePixelRatio(), area);
+            stage_->render(painter, surfaceOf(size()), devicePixelRatio(), area);
         else
             painter.fillRect(area.boundingRect(), Stage::kBackdrop);
     }
@@ -80,17 +88,17 @@ void Window::paint(const QRegion& area) {
 
 void Window::exposeEvent(QExposeEvent*) {
     if (!isExposed()) return;
-    paint(QRect(QPoint(0, 0), size()));
+    paint(QRect(QPoint(0, 0), surfaceOf(size())));
     wake();
 }
 
 void Window::resizeEvent(QResizeEvent*) {
-    backingStore_.resize(size());
-    if (isExposed()) paint(QRect(QPoint(0, 0), size()));
+    backingStore_.resize(surfaceOf(size()));
+    if (isExposed()) paint(QRect(QPoint(0, 0), surfaceOf(size())));
 }
 
 QPointF Window::toDesign(QPointF windowPoint) const {
-    return Stage::toDesign(windowPoint, size());
+    return Stage::toDesign(windowPoint, surfaceOf(size()));
 }
 
 void Window::mousePressEvent(QMouseEvent* event) {

@@ -248,6 +248,34 @@ private slots:
         if (topLeft.x() >= 2) QCOMPARE(image.pixelColor(0, size.height() / 2), QColor(0x2b233d));
     }
 
+    void anyOutputBeyondTheLargestScaleShowsTheScreenAtIt_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPointF>("topLeft");  // of the screen in the output
+        QTest::addColumn<double>("scale");
+        QTest::newRow("an 8K display is filled") << QSize(7680, 4320) << QPointF(0, 0) << 6.0;
+        QTest::newRow("a window 32767 pixels square")
+            << QSize(32767, 32767) << QPointF(12543, 14223) << 6.0;
+        QTest::newRow("a window 32767 wide and 720 high")
+            << QSize(32767, 720) << QPointF(15743, 0) << 1.0;
+    }
+    void anyOutputBeyondTheLargestScaleShowsTheScreenAtIt() {
+        QFETCH(QSize, size);
+        QFETCH(QPointF, topLeft);
+        QFETCH(double, scale);
+        QCOMPARE(Stage::toOutput({0, 0}, size), topLeft);
+        QCOMPARE(Stage::toOutput({1280, 720}, size), topLeft + QPointF(1280, 720) * scale);
+        QCOMPARE(Stage::toDesign(topLeft + QPointF(600, 60) * scale, size), QPointF(600, 60));
+        // Drawn as the window paints a part of a huge output: the sun shows where it stands.
+        const QPoint sun = Stage::toOutput({1100, 120}, size).toPoint();
+        QImage part(64, 64, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&part);
+            painter.translate(-(sun - QPoint(32, 32)));
+            stage().render(painter, size, 1.0, QRect(sun - QPoint(32, 32), QSize(64, 64)));
+        }
+        QCOMPARE(part.pixelColor(32, 32), QColor(0xffd84d));
+    }
+
     void aHighDensityScreenGetsArtRasterisedForItsPixels() {
         // A 1280x720 window on a screen of two device pixels per point shows exactly what a
         // 2560x1440 window shows: the art is rasterised for the device, not scaled up.
