@@ -54,7 +54,11 @@ DeviceSound::~DeviceSound() {
 void DeviceSound::play(const QString& asset) {
     auto pcm = sounds_.value(asset);
     if (!pcm || !stream_) return;
+    // A sound server that went away and came back: the output starts again for this cue.
+    if (sink_->state() == QAudio::StoppedState) stream_ = sink_->start();
+    if (!stream_) return;
     mixer_.start(std::move(pcm));
+    idleFeeds_ = 0;
     feed();
     feeder_.start();
 }
@@ -66,6 +70,11 @@ void DeviceSound::feed() {
     if (free > 0) {
         QByteArray chunk(free, Qt::Uninitialized);
         stream_->write(chunk.constData(), mixer_.read(chunk.data(), free));
+        idleFeeds_ = 0;
+    } else if (++idleFeeds_ >= kMostIdleFeeds || sink_->state() == QAudio::StoppedState) {
+        // The device takes nothing more (its sound server stopped or gone): what still plays
+        // is dropped rather than fed for ever, and heard seconds late if the server returns.
+        mixer_.stopAll();
     }
     if (mixer_.voiceCount() == 0) feeder_.stop();
 }

@@ -20,6 +20,10 @@ public:
     void play(const QString& asset) override;
     void stopAll() override;
 
+    // Feeds (every 10 ms) in a row at which the device takes nothing before it counts as
+    // stopped: half a second, far longer than its 50 ms buffer lasts.
+    static constexpr int kMostIdleFeeds = 50;
+
 private:
     void feed();
 
@@ -28,4 +32,5 @@ private:
     std::unique_ptr<QAudioSink> sink_;
     QIODevice* stream_ = nullptr;  // the sink's; we push mixed samples into it
     QTimer feeder_;
+    int idleFeeds_ = 0;
 };
