@@ -29,6 +29,7 @@ from genkit import (CREAM, OUTLINE, clamp01, ease_out_cubic, lerp, n, n2, smooth
                     star_pts)
 
 FRAMES = 48                 # one hop per loop, 0.8 s at 60 fps
+HOLD = 4                    # frame ticks each pose is shown: 15 poses a second
 ORIGIN = (1000, 330)        # registration point of the clip on the canvas
 GROUND = 200                # the frog's feet rest this far below the origin
 
@@ -396,7 +397,7 @@ def use(sid, art, m):
 
 
 # ----------------------------------------------------------------- motion
-# t runs 0..FRAMES-1; frame k shows t = k-1.  t = 0 is the resting pose and
+# t runs 0..FRAMES-1; frame k shows t = k-1, held (see frame).  t = 0 is the resting pose and
 # every curve comes back to it (with zero speed) by t = FRAMES.
 
 T_UP, T_DOWN = 9.0, 33.0          # feet leave / touch the ground
@@ -814,7 +815,10 @@ def twinkles(t):
 # ----------------------------------------------------------------- output
 
 def frame(k):
-    t = float(k - 1)
+    # Each pose is held for HOLD frame ticks, as cartoons are drawn on twos or threes: the hop
+    # keeps its timing while the app draws a third of the poses (the frames between are the
+    # same, and cost nothing to show).
+    t = float((k - 1) - (k - 1) % HOLD)
     parts = twinkles(t) + burst(t) + frog(t)
     return '<g class="frame">\n' + "\n".join(parts) + "\n</g>"
 

@@ -7,16 +7,19 @@ void Clip::addFrame(std::unique_ptr<DisplayObject> frame, bool stopsPlayback) {
 
 void Clip::gotoAndStop(int frame) {
     playing_ = false;
+    looping_ = false;
     showFrame(frame);
 }
 
 void Clip::gotoAndPlay(int frame) {
     playing_ = true;
+    looping_ = false;
     showFrame(frame);
 }
 
 void Clip::advance() {
     if (!playing_ || totalFrames() < 2) return;
+    if (current_ == totalFrames()) looping_ = true;
     showFrame(current_ % totalFrames() + 1);
     if (stopsAt(current_)) playing_ = false;
 }
@@ -28,8 +31,11 @@ void Clip::showFrame(int frame) {
     DisplayObject& next = *frames_[size_t(frame - 1)];
     // A long animation would otherwise keep every frame it ever showed rasterised. The frame
     // before the one leaving lets go, not the one leaving: the art it shares with the next
-    // stays rasterised while the next is drawn, so none of it is let go and made again.
-    if (previous_ && previous_ != &next) previous_->releaseCaches();
+    // stays rasterised while the next is drawn, so none of it is let go and made again. A clip
+    // that has come round to its first frame plays a loop: it keeps its frames, which it
+    // shows again within a second or so, rather than parse and rasterise them every time
+    // (leaving the screen lets them go).
+    if (previous_ && previous_ != &next && !looping_) previous_->releaseCaches();
     previous_ = &shown;
     current_ = frame;
     listDifferences(shown, next);

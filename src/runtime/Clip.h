@@ -36,4 +36,5 @@ private:
     DisplayObject* previous_ = nullptr;  // the frame shown before this one
     int current_ = 1;
     bool playing_ = false;
+    bool looping_ = false;  // came round from its last frame to its first since it was started
 };

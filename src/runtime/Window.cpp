@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QTouchEvent>
+#include <algorithm>
 
 #include "Stage.h"
 
@@ -26,6 +27,9 @@ Window::Window(Stage* stage) : stage_(stage), backingStore_(this) {
     resize(Stage::kDesignWidth, Stage::kDesignHeight);
     setMinimumSize(QSize(320, 180));
     clock_.start();
+    nextFrame_.setSingleShot(true);
+    nextFrame_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&nextFrame_, &QTimer::timeout, this, [this] { frame(); });
 }
 
 void Window::attach(Stage& stage) {
@@ -51,10 +55,15 @@ void Window::frame() {
     for (; ticksRun_ < due && !stage_->hasQuit(); ++ticksRun_) stage_->tick();
     if (stage_->hasQuit()) return;
     paint(stage_->damage(surfaceOf(size())));
-    if (stage_->isAnimating())
-        requestUpdate();
-    else
+    if (!stage_->isAnimating()) {
         asleep_ = true;
+        return;
+    }
+    // The next frame comes when its tick is due. The platform's update requests come every
+    // few milliseconds where it has no display sync to give (X), three wakeups for each tick.
+    const qint64 nextTickNs = (ticksRun_ + 1) * 1'000'000'000 / Stage::kTicksPerSecond;
+    const qint64 waitNs = nextTickNs - clock_.nsecsElapsed();
+    nextFrame_.start(int(std::max<qint64>(0, (waitNs + 999'999) / 1'000'000)));
 }
 
 void Window::wake() {

@@ -2,6 +2,7 @@
 
 #include <QBackingStore>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 
@@ -40,6 +41,7 @@ private:
     Stage* stage_;
     QBackingStore backingStore_;
     QElapsedTimer clock_;
+    QTimer nextFrame_;
     qint64 ticksRun_ = 0;
     bool asleep_ = true;
     int primaryTouch_ = -1;
