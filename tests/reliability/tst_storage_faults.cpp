@@ -180,6 +180,15 @@ int crashAtStep(Storage::Step step) {
     if (step == crashingStep) ::_exit(kCrashed);
     return 0;
 }
+// A save held just before its rename, until the other side of the pipes lets it go on.
+int pauseOut = -1;
+int pauseIn = -1;
+int pauseBeforeTheRename(Storage::Step step) {
+    char byte = 0;
+    if (step == Storage::Step::Rename && ::write(pauseOut, "r", 1) == 1)
+        (void)::read(pauseIn, &byte, 1);
+    return 0;
+}
 int noSpaceForData(Storage::Step step) {
     return step == Storage::Step::WriteTemporary ? ENOSPC : 0;
 }
@@ -549,6 +558,76 @@ private slots:
         const int intact = countIntact(folder, values);
         record(intact);
         QCOMPARE(intact, ProgressStore::kSlots);
+    }
+
+    void aFolderRemovedMidRunIsMadeAgainByTheSave() {
+        QTemporaryDir base;
+        const QString folder = base.filePath(QStringLiteral("Colorbook"));
+        makeHistory(folder);
+        {
+            Harness h(folder);
+            LogCapture log;
+            h.launch();
+            h.toTitle();
+            toResultScreen(h, kFaulted);
+            QVERIFY(QDir(folder).removeRecursively());  // deleted from outside mid-run
+            tapOnFromTheResult(h, kFaulted);
+            verifySaveLogged(log, kFaulted, QString());
+        }
+        QCOMPARE(onDisk(folder, kFaulted), QByteArray("1"));
+        Harness h(folder);
+        h.launch();  // the files the deletion took come back as "0"
+        h.toTitle();
+        QCOMPARE(h.app().progress().indeksp(kFaulted), 1);
+        QCOMPARE(h.app().progress().indeksp(1), 0);
+        QCOMPARE(onDisk(folder, 1), QByteArray("0"));
+        QCOMPARE(leftovers(folder), QStringList{});
+        record(ProgressStore::kSlots);
+    }
+
+    void aCopyStartingWhileAnotherSavesLosesNothing() {
+        QTemporaryDir base;
+        const QString folder = base.filePath(QStringLiteral("Colorbook"));
+        makeHistory(folder);
+        int toParent[2], toChild[2];
+        QVERIFY(::pipe(toParent) == 0 && ::pipe(toChild) == 0);
+        const pid_t other = ::fork();
+        QVERIFY(other >= 0);
+        if (other == 0) {
+            // Another copy of the app, saving a completion; its save stops just before the
+            // rename until this copy has started on the same folder.
+            ::alarm(60);
+            pauseOut = toParent[1];
+            pauseIn = toChild[0];
+            const Storage storage(folder);
+            storage.removeLeftovers();
+            Storage::setFaultHook(pauseBeforeTheRename);
+            QString error;
+            const bool saved = storage.write(ProgressStore::fileName(kFaulted), "1", &error);
+            ::_exit(saved ? kSurvived : kCrashed);
+        }
+        char byte = 0;
+        QCOMPARE(::read(toParent[0], &byte, 1), ssize_t(1));  // the other copy is mid-save
+        {
+            Harness h(folder);
+            LogCapture log;
+            h.launch();
+            QCOMPARE(leftovers(folder).size(), 1);  // the other copy's save under way stays
+            h.toTitle();
+            toResultScreen(h, kLater);
+            tapOnFromTheResult(h, kLater);
+            verifySaveLogged(log, kLater, QString());
+        }
+        QCOMPARE(::write(toChild[1], "g", 1), ssize_t(1));
+        int status = 0;
+        QCOMPARE(::waitpid(other, &status, 0), other);
+        for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) ::close(fd);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == kSurvived,
+                 "the other copy's save failed");
+        QCOMPARE(onDisk(folder, kFaulted), QByteArray("1"));
+        QCOMPARE(onDisk(folder, kLater), QByteArray("1"));
+        QCOMPARE(leftovers(folder), QStringList{});
+        record(ProgressStore::kSlots);
     }
 
     void cleanupTestCase() {
