@@ -185,8 +185,10 @@ int pauseOut = -1;
 int pauseIn = -1;
 int pauseBeforeTheRename(Storage::Step step) {
     char byte = 0;
-    if (step == Storage::Step::Rename && ::write(pauseOut, "r", 1) == 1)
-        (void)::read(pauseIn, &byte, 1);
+    // A lost pipe lets the save go on at once; the test then finds its wait was not kept.
+    [[maybe_unused]] const bool held = step == Storage::Step::Rename &&
+                                       ::write(pauseOut, "r", 1) == 1 &&
+                                       ::read(pauseIn, &byte, 1) == 1;
     return 0;
 }
 int noSpaceForData(Storage::Step step) {
