@@ -322,8 +322,9 @@ class StorageFaultsTest : public QObject {
         }
     }
 
-    void record(int intact) {
-        outcomes_ << Outcome{QString::fromLatin1(QTest::currentDataTag()), intact};
+    // A case of a table is named by its row, a case of its own by `name`.
+    void record(int intact, const char* name = nullptr) {
+        outcomes_ << Outcome{QString::fromLatin1(name ? name : QTest::currentDataTag()), intact};
     }
 
 private slots:
@@ -584,7 +585,13 @@ private slots:
         QCOMPARE(h.app().progress().indeksp(1), 0);
         QCOMPARE(onDisk(folder, 1), QByteArray("0"));
         QCOMPARE(leftovers(folder), QStringList{});
-        record(ProgressStore::kSlots);
+        // What the deletion took comes back as "0"; the save made after it is kept.
+        Values values;
+        for (int slot = 1; slot <= ProgressStore::kSlots; ++slot)
+            values.hold(slot, slot == kFaulted ? "1" : "0");
+        const int intact = countIntact(folder, values);
+        record(intact, "the folder deleted mid-run is made again by the save");
+        QCOMPARE(intact, ProgressStore::kSlots);
     }
 
     void aCopyStartingWhileAnotherSavesLosesNothing() {
@@ -629,7 +636,14 @@ private slots:
         QCOMPARE(onDisk(folder, kFaulted), QByteArray("1"));
         QCOMPARE(onDisk(folder, kLater), QByteArray("1"));
         QCOMPARE(leftovers(folder), QStringList{});
-        record(ProgressStore::kSlots);
+        Values values;
+        for (int slot = 1; slot <= ProgressStore::kSlots; ++slot)
+            values.hold(slot, historyOf(slot));
+        values.hold(kFaulted, "1");
+        values.hold(kLater, "1");
+        const int intact = countIntact(folder, values);
+        record(intact, "a second process starting while the first is mid-save: both saves kept");
+        QCOMPARE(intact, ProgressStore::kSlots);
     }
 
     void cleanupTestCase() {
