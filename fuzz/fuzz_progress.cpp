@@ -3,6 +3,7 @@
 // text as decoded, whatever else the file holds; no input may crash, hang or leak.
 
 #include <QFont>
+#include <QStringDecoder>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -73,7 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::u16string units((size - 1) / 2, u'\0');
     std::memcpy(units.data(), data + 1, units.size() * 2);
     checkParse(QString::fromUtf16(units.data(), qsizetype(units.size())));
-    const QString decoded = QString::fromUtf8(bytes);
+    // A byte-order mark is text like any other: the store keeps it, and it is no number.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const QString decoded = utf8(bytes);
     checkParse(decoded);
 
     // The slot as the title screen loads each one (loading all 30 per input would spend
