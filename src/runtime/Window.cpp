@@ -70,6 +70,13 @@ void Window::wake() {
     if (asleep_) requestUpdate();
 }
 
+void Window::showInput() {
+    // What the input changed is drawn now, not at the next frame tick: a tap shows within the
+    // time its handler and one paint take, however far off the next tick is.
+    if (stage_ && !stage_->hasQuit()) paint(stage_->damage(size()));
+    wake();
+}
+
 void Window::paint(const QRegion& area) {
     if (!isExposed() || area.isEmpty()) return;
     // Only what changed is painted and sent; the backing store keeps the rest.
@@ -113,13 +120,13 @@ QPointF Window::toDesign(QPointF windowPoint) const {
 void Window::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     if (stage_) stage_->press(toDesign(event->position()));
-    wake();
+    showInput();
 }
 
 void Window::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     if (stage_) stage_->release(toDesign(event->position()));
-    wake();
+    showInput();
 }
 
 void Window::touchEvent(QTouchEvent* event) {
@@ -136,7 +143,7 @@ void Window::touchEvent(QTouchEvent* event) {
     }
     if (event->type() == QEvent::TouchCancel) primaryTouch_ = -1;
     event->accept();
-    wake();
+    showInput();
 }
 
 void Window::keyPressEvent(QKeyEvent* event) {
@@ -152,5 +159,5 @@ void Window::keyPressEvent(QKeyEvent* event) {
     KeyEvent key{Qt::Key_Back};
     stage_->keyDown(key);
     event->accept();
-    wake();
+    showInput();
 }

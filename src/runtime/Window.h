@@ -36,6 +36,8 @@ private:
     void frame();
     void paint(const QRegion& area);
     void wake();
+    // Paints what an input's handler changed at once, then wakes the frame ticks.
+    void showInput();
     QPointF toDesign(QPointF windowPoint) const;
 
     Stage* stage_;

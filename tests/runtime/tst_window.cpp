@@ -50,6 +50,34 @@ private slots:
         QCOMPARE(taps_, 1);
     }
 
+    // The window's own picture of the ring's stroke, as the screen shows it now.
+    QColor ringOnScreen() const {
+        return window_->screen()->grabWindow(window_->winId()).toImage().pixelColor(ringInWindow());
+    }
+
+    // Drawn within the handling of the tap, with no event processed after it: not left for
+    // the next frame tick, which may be most of a frame away.
+    void aTapIsOnScreenAsSoonAsItIsHandled_data() {
+        QTest::addColumn<bool>("touch");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("finger") << true;
+    }
+    void aTapIsOnScreenAsSoonAsItIsHandled() {
+        QFETCH(bool, touch);
+        Clip& ring = layout_->get<Clip>(QStringLiteral("ring"));
+        ring.addTapHandler(QStringLiteral("hide"),
+                           [&ring](const TapEvent&) { ring.setVisible(false); });
+        QTRY_COMPARE(ringOnScreen(), QColor(0xe8, 0x45, 0x3c));
+        if (touch) {
+            QTest::touchEvent(window_.get(), touchscreen_).press(0, ringInWindow());
+            QTest::touchEvent(window_.get(), touchscreen_).release(0, ringInWindow());
+        } else {
+            QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, ringInWindow());
+        }
+        QVERIFY(!ring.visible());
+        QCOMPARE_NE(ringOnScreen(), QColor(0xe8, 0x45, 0x3c));
+    }
+
     void beforeAStageIsAttachedItShowsTheBackdropAndTakesNoInput() {
         window_ = std::make_unique<Window>();
         window_->resize(640, 480);
