@@ -12,6 +12,7 @@
 #include "Clock.h"
 #include "Cues.h"
 #include "DeviceSound.h"
+#include "FirstScreen.h"
 #include "NoAdNetwork.h"
 #include "NoDisplay.h"
 #include "SimulatedAdNetwork.h"
@@ -72,10 +73,17 @@ int main(int argc, char** argv) {
     displayOpened();
     QGuiApplication::setApplicationName(QStringLiteral("Colorbook"));
     const QString assets = QStringLiteral(":/assets");
-    // The window appears at once, in the backdrop colour, as an empty window would; the app
-    // is built behind that first frame, and the intro starts in the window as soon as its
-    // layouts are read. The other screens follow while the intro plays.
-    Window window;
+    // The window's first frame is the intro's first frame, from a layout of that frame alone;
+    // the app is built behind it and takes over the window as soon as it stands, on the same
+    // picture. The other screens follow while the intro plays.
+    std::optional<FirstScreen> first;
+    try {
+        first.emplace(assets);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "colorbook: %s\n", error.what());
+        return 1;
+    }
+    Window window(&first->stage());
     std::optional<Running> running;
     window.afterFirstFrame([&] {
         try {
@@ -88,6 +96,7 @@ int main(int argc, char** argv) {
         app.stage().setQuitHandler([] { QCoreApplication::quit(); });
         app.start();
         window.attach(app.stage());
+        first.reset();
         QTimer::singleShot(0, &window, [&window, &app, &assets] {
             window.setIcon(appIcon(assets + QStringLiteral("/icons/colorbook.svg")));
             try {

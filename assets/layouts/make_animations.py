@@ -4,6 +4,7 @@
 Writes, next to this script:
 
   intro.svg     99 frames  (1.65 s at 60 fps)  pencils, rainbow, bouncing title
+  intro_start.svg          the intro's first frame alone (the window's first picture)
   loading1.svg  144 frames (2.4 s at 60 fps)   warm morning: red crayon + caterpillar
   loading2.svg  144 frames (2.4 s at 60 fps)   cool evening: blue crayon + snail
 
@@ -408,6 +409,15 @@ def make_intro():
                    frames)
 
 
+def make_intro_start():
+    """The intro's first frame alone, with only the symbols it uses: the app shows it while
+    it builds itself, so the first picture on the screen costs a small file, not the intro."""
+    symbols = Symbols()
+    first = intro_frame(1, symbols)
+    return svg_doc(vgrad("sky", SKY_TOP, SKY_BOTTOM, 0, 560) + symbols.defs(), intro_static(),
+                   [first])
+
+
 # ---------------------------------------------------------------- loadings
 
 LOAD_FRAMES = 144
@@ -789,6 +799,7 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     outputs = {
         "intro.svg": make_intro(),
+        "intro_start.svg": make_intro_start(),
         "loading1.svg": make_loading("morning"),
         "loading2.svg": make_loading("evening"),
     }

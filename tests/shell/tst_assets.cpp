@@ -2,11 +2,13 @@
 
 #include "App.h"
 #include "AppFrames.h"
+#include "FirstScreen.h"
 #include "Harness.h"
 #include "Layout.h"
 #include "Shape.h"
 
 #include <QDir>
+#include <QPainter>
 
 // Every shipped layout against what the program and a child's fingers need of it.
 class AssetsTest : public QObject {
@@ -57,6 +59,29 @@ private slots:
         QFETCH(int, frames);
         const Layout layout = load(name.toLatin1().constData());
         QCOMPARE(layout.root().totalFrames(), frames);
+    }
+
+    // The window shows the small first-screen layout until the app takes over on the intro's
+    // first frame: the hand-over must not change a pixel, at the design size or scaled.
+    void theFirstScreenIsTheIntrosFirstFrame_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void theFirstScreenIsTheIntrosFirstFrame() {
+        QFETCH(QSize, size);
+        auto picture = [size](Stage& stage) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&image);
+            stage.render(painter, size);
+            return image;
+        };
+        FirstScreen first(QStringLiteral(":/assets"));
+        const QImage shown = picture(first.stage());
+        Harness harness;
+        harness.launch();
+        QCOMPARE(harness.frame(), 1);
+        QVERIFY(shown == picture(harness.stage()));
     }
 
     void pictureButtonsHaveANormalLookAndACompletedMark() {
