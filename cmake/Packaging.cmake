@@ -61,6 +61,8 @@ add_custom_target(packaging_documents ALL DEPENDS ${compressed})
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS colorbook RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The device's sound, which the app loads after its first frame (src/runtime/CMakeLists.txt).
+install(TARGETS colorbook-sound LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/colorbook)
 # A stripped install (cpack, `cmake --install --strip`) also drops the compiler's notes, as
 # Debian's own dh_strip does.
 set(strip_notes [[

@@ -11,7 +11,7 @@
 #include "App.h"
 #include "Clock.h"
 #include "Cues.h"
-#include "DeviceSound.h"
+#include "DeviceSoundLibrary.h"
 #include "FirstScreen.h"
 #include "NoAdNetwork.h"
 #include "NoDisplay.h"
@@ -41,16 +41,16 @@ QIcon appIcon(const QString& svg) {
 struct Running {
     explicit Running(const QString& assets)
         : storage(Storage::defaultDirectory()),
-          sound(assets + QStringLiteral("/sounds"), cueAssets()),
+          sound(openDeviceSound(assets + QStringLiteral("/sounds"), cueAssets())),
 #ifndef COLORBOOK_NO_AD_NETWORK
           ads(clock),
 #endif
-          app(Platform{clock, sound, storage, ads, assets}) {
+          app(Platform{clock, *sound, storage, ads, assets}) {
     }
 
     SteadyClock clock;
     const Storage storage;
-    DeviceSound sound;
+    std::unique_ptr<Sound> sound;
 #ifdef COLORBOOK_NO_AD_NETWORK
     NoAdNetwork ads;
 #else

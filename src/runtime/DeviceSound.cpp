@@ -82,3 +82,8 @@ void DeviceSound::feed() {
 void DeviceSound::stopAll() {
     mixer_.stopAll();
 }
+
+extern "C" Q_DECL_EXPORT Sound* colorbook_device_sound(const QString& directory,
+                                                       const QStringList& assets) {
+    return new DeviceSound(directory, assets);
+}

@@ -15,6 +15,9 @@ for f in bin/colorbook share/applications/colorbook.desktop \
          share/doc/colorbook/changelog.Debian.gz; do
     [ -e "$work/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
+# The sound library, in the library folder the build was configured for.
+find "$work/prefix" -path '*/colorbook/libcolorbook-sound.so' | grep -q . ||
+    { echo "not installed: the sound library"; exit 1; }
 # Run from elsewhere, so nothing of the build or source tree can be found by accident.
 cd "$work"
 status=0

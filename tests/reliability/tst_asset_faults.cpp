@@ -12,6 +12,7 @@
 #include "App.h"
 #include "Cues.h"
 #include "DeviceSound.h"
+#include "FirstScreen.h"
 #include "Layout.h"
 #include "LogCapture.h"
 #include "ManualClock.h"
@@ -130,6 +131,8 @@ class AssetFaultsTest : public QObject {
         const QTemporaryDir data;
         const Storage storage(data.path());
         try {
+            // In the order the program builds itself: the first screen, then the app.
+            const FirstScreen first(assets_.path());
             App app(Platform{clock, sound, storage, ads, assets_.path()});
             app.loadScreens();
         } catch (const LayoutError& error) {
