@@ -61,45 +61,76 @@ FirstFrame firstFrame(const ProcessTools& tools, const char* binary, const QStri
 
 }  // namespace
 
+namespace {
+
+// Whether this process may drop the page cache, for starts from cold files.
+bool canDropPageCache() {
+    return QFile(QStringLiteral("/proc/sys/vm/drop_caches")).open(QIODevice::WriteOnly);
+}
+
+void dropPageCache() {
+    sync();
+    QFile drop(QStringLiteral("/proc/sys/vm/drop_caches"));
+    if (!drop.open(QIODevice::WriteOnly) || drop.write("1\n") != 2)
+        qFatal("the page cache could not be dropped");
+}
+
+}  // namespace
+
 void startUpFigures(Report& report, const ProcessTools& tools) {
     QStringList platforms{QStringLiteral("offscreen")};
     if (tools.xvfbAvailable) platforms << QStringLiteral("xcb");
-    constexpr int kRuns = 25;
+    const bool coldAllowed = canDropPageCache();
+    if (!coldAllowed) std::printf("  (cold starts skipped: the page cache cannot be dropped)\n");
     for (const QString& platform : platforms) {
         // A folder the app has seen before: the usual start, with its progress files in place.
         QTemporaryDir dataHome;
         firstFrame(tools, tools.appBinary, platform, dataHome.path());
-        Samples app, minimal, art;
-        // Interleaved, so both see the same machine.
-        for (int run = 0; run < kRuns; ++run) {
-            minimal.add(firstFrame(tools, tools.minimalWindow, platform, dataHome.path()).ms);
-            app.add(firstFrame(tools, tools.appBinary, platform, dataHome.path()).ms);
-            art.add(firstFrame(tools, tools.appBinary, platform, dataHome.path(), true).ms);
-        }
         const QString on = platform == "xcb" ? QStringLiteral("Xvfb") : platform;
-        report.add({"start-up to first frame, minimal window, " + on,
-                    "ms",
-                    minimal.median(),
-                    minimal.median(),
-                    {},
-                    QStringLiteral("median of %1 starts; the reference").arg(kRuns)});
-        report.add(
-            {"start-up to first frame, app, " + on, "ms", app.median(), app.median(),
-             1.5 * minimal.median(),
-             QStringLiteral("median of %1 starts; budget 1.5x the minimal window").arg(kRuns)});
-        report.add({"start-up ratio app / minimal window, " + on,
-                    "x",
-                    app.median() / minimal.median(),
-                    {},
-                    1.5,
-                    "same run"});
-        // The first frame is the window's backdrop; this is when the intro's art follows it.
-        report.add({"start-up to the intro's first frame, app, " + on,
-                    "ms",
-                    art.median(),
-                    art.median(),
-                    {},
-                    QStringLiteral("median of %1 starts; for information").arg(kRuns)});
+        for (const bool cold : {false, true}) {
+            if (cold && !coldAllowed) continue;
+            // Cold: every program reads its libraries and itself from the disk again.
+            const int runs = cold ? 9 : 25;
+            const QString how = cold ? QStringLiteral("cold") : QStringLiteral("warm");
+            auto start = [&](const char* binary, bool untilArt) {
+                if (cold) dropPageCache();
+                return firstFrame(tools, binary, platform, dataHome.path(), untilArt).ms;
+            };
+            Samples minimal, app, window;
+            // Interleaved, so both see the same machine.
+            for (int run = 0; run < runs; ++run) {
+                minimal.add(start(tools.minimalWindow, false));
+                app.add(start(tools.appBinary, true));
+                if (!cold) window.add(start(tools.appBinary, false));
+            }
+            const QString which = on + ", " + how;
+            report.add({"start-up to first frame, minimal window, " + which,
+                        "ms",
+                        minimal.median(),
+                        minimal.median(),
+                        {},
+                        QStringLiteral("median of %1 starts; the reference").arg(runs)});
+            report.add({"start-up to the first frame with art, app, " + which, "ms", app.median(),
+                        app.median(), 1.5 * minimal.median(),
+                        QStringLiteral("median of %1 starts to the first frame of more than one "
+                                       "colour; budget 1.5x the minimal window")
+                            .arg(runs)});
+            report.add({"start-up ratio app / minimal window, " + which,
+                        "x",
+                        app.median() / minimal.median(),
+                        {},
+                        1.5,
+                        "the first frame with art, same run"});
+            if (!cold)
+                report.add({"start-up to the window's first frame, app, " + which,
+                            "ms",
+                            window.median(),
+                            window.median(),
+                            {},
+                            QStringLiteral("median of %1 starts, whatever it shows; for "
+                                           "information")
+                                .arg(runs)});
+        }
     }
 }
 
@@ -185,7 +216,7 @@ void memoryFigures(Report& report, const ProcessTools& tools) {
                 80,
                 "VmHWM, offscreen, every screen rendered at 1280x720"});
     report.add(
-        {"peak memory above the minimal window", "MB", peakMb - minimalMb, {}, 50, "same run"});
+        {"peak memory above the minimal window", "MB", peakMb - minimalMb, {}, 30, "same run"});
 
     const auto leaks = walk(tools, QStringLiteral("--leak-walk"));
     report.add({"memory growth, 100 -> 1000 moves and 10000 taps",

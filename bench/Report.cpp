@@ -16,16 +16,6 @@ void Report::add(Figure figure) {
     figures_.push_back(std::move(figure));
 }
 
-bool Report::held(const QString& prefix) const {
-    bool any = false;
-    for (const Figure& f : figures_) {
-        if (!f.name.startsWith(prefix)) continue;
-        if (!f.pass()) return false;
-        any = true;
-    }
-    return any;
-}
-
 bool Report::allPass() const {
     return std::all_of(figures_.begin(), figures_.end(), [](const Figure& f) { return f.pass(); });
 }

@@ -15,14 +15,11 @@ public:
         std::optional<double> median;
         std::optional<double> budget;  // the largest value that passes; none for a reference
         QString note;                  // what was measured, in a few words
-        bool passesOtherwise = false;  // over budget, but held by a rule the note names
-        bool pass() const { return !budget || value <= *budget || passesOtherwise; }
+        bool pass() const { return !budget || value <= *budget; }
     };
 
     void add(Figure figure);
     bool allPass() const;
-    // Whether figures whose names start with `prefix` were measured in this run, all passing.
-    bool held(const QString& prefix) const;
     void print() const;
     // Written atomically, so a failed run never leaves half a file behind.
     bool write(const QString& path) const;

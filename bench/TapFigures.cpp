@@ -37,7 +37,7 @@ void tapToPixelsFigure(Report& report) {
         }));
         if (app.image() == before) qFatal("region %d shows no new tint", region);
     }
-    report.add({"tap to pixels pc_3 1920x1080", "ms", samples.p99(), samples.median(), 8.0,
+    report.add({"tap to pixels pc_3 1920x1080", "ms", samples.p99(), samples.median(), 4.0,
                 QStringLiteral("p99 of %1 region taps: release, handler, tint, render")
                     .arg(samples.count())});
 }
@@ -82,18 +82,10 @@ void layoutLoadFigure(Report& report) {
             }
         }));
     }
-    // The budget, or loaded after the first frame so that start-up holds its own budget: the
-    // app reads no layout before its first frame, and the start-up figures of this run say
-    // whether start-up held.
-    const bool startUpHeld = report.held(QStringLiteral("start-up ratio"));
-    report.add(
-        {"load every layout and sound",
-         "ms",
-         samples.median(),
-         {},
-         150,
-         QStringLiteral("median of 10 app constructions plus the cues' WAV files; all "
-                        "after the first frame%1")
-             .arg(startUpHeld ? QStringLiteral(", and start-up held its budget") : QString()),
-         startUpHeld});
+    report.add({"load every layout and sound",
+                "ms",
+                samples.median(),
+                {},
+                150,
+                QStringLiteral("median of 10 app constructions plus the cues' WAV files")});
 }
