@@ -17,14 +17,17 @@ void costGrowthFigures(Report& report);
 struct ProcessTools {
     const char* appBinary;
     const char* minimalWindow;
-    const char* probe;      // the preloaded first-frame probe
-    const char* benchSelf;  // this program, for walks that need a fresh process
-    bool xvfbAvailable;     // DISPLAY names a running X server
+    const char* probe;         // the preloaded first-frame probe
+    const char* benchSelf;     // this program, for walks that need a fresh process
+    bool xvfbAvailable;        // DISPLAY names a running X server
+    const char* minimalClick;  // the reference for taps in the real window
+    const char* xTaps;         // drives a real window and reads its pixels; null if not built
 };
 void startUpFigures(Report& report, const ProcessTools& tools);
 void idleWindowFigure(Report& report, const ProcessTools& tools);
 // The result screen of a picture reached by clicks in the real window; needs xdotool.
 void frogScreenFigure(Report& report, const ProcessTools& tools);
+void realWindowTapFigures(Report& report, const ProcessTools& tools);
 void memoryFigures(Report& report, const ProcessTools& tools);
 
 // The walks run in their own process (peak memory must start from nothing); each prints

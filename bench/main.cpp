@@ -52,15 +52,27 @@ int main(int argc, char** argv) {
     const QByteArray probe = (dir + "/libcolorbook-first-frame-probe.so").toLocal8Bit();
     const QByteArray self =
         QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toLocal8Bit();
-    const ProcessTools tools{app.constData(), minimal.constData(), probe.constData(),
-                             self.constData(), xvfb};
+    const QByteArray minimalClick = (dir + "/colorbook-bench-minimal-click").toLocal8Bit();
+    const QByteArray xTaps = (dir + "/colorbook-bench-x-taps").toLocal8Bit();
+    const ProcessTools tools{
+        app.constData(),
+        minimal.constData(),
+        probe.constData(),
+        self.constData(),
+        xvfb,
+        minimalClick.constData(),
+        QFileInfo::exists(QString::fromLocal8Bit(xTaps)) ? xTaps.constData() : nullptr};
 
     Report report;
     const std::pair<const char*, std::function<void()>> groups[] = {
         {"start-up", [&] { startUpFigures(report, tools); }},
         {"layouts", [&] { layoutLoadFigure(report); }},
         {"sampling", [&] { swatchSamplingFigure(report); }},
-        {"tap", [&] { tapToPixelsFigure(report); }},
+        {"tap",
+         [&] {
+             tapToPixelsFigure(report);
+             realWindowTapFigures(report, tools);
+         }},
         {"still",
          [&] {
              stillFrameFigure(report);

@@ -1,0 +1,143 @@
+// colorbook-bench-x-taps: drives a real window on the X server with XTest and reads its
+// pixels back with MIT-SHM, so taps and frames are timed as a user meets them, from outside
+// the program. Reads commands from stdin, one a line, and prints one result line for each
+// measuring command:
+//
+//   window NAME      waits (up to 20 s) for the top-level window named NAME
+//   rest MS          waits until the window's picture has not changed for MS ms
+//   tap X Y          a click at window point (X, Y): press and release, not timed
+//   measure X Y      the same click; prints the ms from the press to the first changed pixels
+//   frames MS        prints how many different pictures the window showed in MS ms
+//
+// Exits non-zero with a message on stderr when a wait runs out or the server lacks an
+// extension. Plain Xlib, so it adds nothing of Qt to what it measures.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/XTest.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+static Display* display;
+static Window target;
+static XImage* image;
+static XShmSegmentInfo segment;
+static char* previous;
+static size_t bytes;
+
+static double nowMs(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+static void fail(const char* what) {
+    fprintf(stderr, "colorbook-bench-x-taps: %s\n", what);
+    exit(1);
+}
+
+static Window findNamed(Window parent, const char* name) {
+    Window root, up, *children = nullptr, found = 0;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* title = nullptr;
+        XWindowAttributes a;
+        if (XFetchName(display, children[i], &title) && title && !strcmp(title, name) &&
+            XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
+            found = children[i];
+        if (title) XFree(title);
+        if (!found) found = findNamed(children[i], name);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+static void attach(Window window) {
+    XWindowAttributes a;
+    XGetWindowAttributes(display, window, &a);
+    image =
+        XShmCreateImage(display, a.visual, a.depth, ZPixmap, nullptr, &segment, a.width, a.height);
+    if (!image) fail("no shared-memory image");
+    bytes = (size_t)image->bytes_per_line * image->height;
+    segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+    segment.readOnly = False;
+    if (!XShmAttach(display, &segment)) fail("the server cannot attach shared memory");
+    XSync(display, False);
+    shmctl(segment.shmid, IPC_RMID, NULL);
+    previous = static_cast<char*>(malloc(bytes));
+    target = window;
+}
+
+// Reads the window's picture; whether it differs from the one read before.
+static int changed(void) {
+    if (!XShmGetImage(display, target, image, 0, 0, AllPlanes)) fail("the window went away");
+    const int differs = memcmp(previous, image->data, bytes) != 0;
+    if (differs) memcpy(previous, image->data, bytes);
+    return differs;
+}
+
+// Returns when the press was sent.
+static double click(int x, int y) {
+    int rootX, rootY;
+    Window child;
+    XTranslateCoordinates(display, target, DefaultRootWindow(display), x, y, &rootX, &rootY,
+                          &child);
+    XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+    XSync(display, False);
+    changed();  // the picture before the click
+    const double pressed = nowMs();
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    return pressed;
+}
+
+int main(void) {
+    display = XOpenDisplay(nullptr);
+    if (!display) fail("no X server");
+    int event, error, major, minor;
+    Bool pixmaps;
+    if (!XShmQueryVersion(display, &major, &minor, &pixmaps)) fail("no MIT-SHM");
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) fail("no XTest");
+    char line[256], name[200];
+    int x, y, ms;
+    while (fgets(line, sizeof line, stdin)) {
+        if (sscanf(line, "window %199[^\n]", name) == 1) {
+            const double until = nowMs() + 20000;
+            Window found = 0;
+            while (!(found = findNamed(DefaultRootWindow(display), name)))
+                if (nowMs() > until) fail("the window did not appear");
+            attach(found);
+        } else if (sscanf(line, "rest %d", &ms) == 1) {
+            const double until = nowMs() + 20000;
+            double still = nowMs();
+            while (nowMs() - still < ms) {
+                if (changed()) still = nowMs();
+                if (nowMs() > until) fail("the window never came to rest");
+            }
+        } else if (sscanf(line, "tap %d %d", &x, &y) == 2) {
+            click(x, y);
+        } else if (sscanf(line, "measure %d %d", &x, &y) == 2) {
+            const double pressed = click(x, y);
+            while (!changed())
+                if (nowMs() - pressed > 2000) fail("a tap changed nothing on the screen");
+            printf("%.3f\n", nowMs() - pressed);
+            fflush(stdout);
+        } else if (sscanf(line, "frames %d", &ms) == 1) {
+            const double until = nowMs() + ms;
+            int frames = 0;
+            while (nowMs() < until) frames += changed();
+            printf("%d\n", frames);
+            fflush(stdout);
+        } else if (line[0] != '\n') {
+            fail("unknown command");
+        }
+    }
+    return 0;
+}
