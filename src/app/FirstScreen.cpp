@@ -9,4 +9,6 @@ FirstScreen::FirstScreen(const QString& assetDirectory)
     timeline_.addScene(1, 1, layout_.root());
     timeline_.start();
     timeline_.stop();
+    // Shown for one frame or a few, until the app takes over: rasters would be wasted work.
+    stage_.setKeepsRasters(false);
 }

@@ -13,7 +13,10 @@ class DisplayObject;
 // art should be rasterised so that it lands crisp on the device.
 class RenderContext {
 public:
-    explicit RenderContext(double deviceScale) : rasterScale_(deviceScale) {}
+    // With `keepRasters` off, vector art is drawn straight to the output and nothing of it is
+    // kept: for a picture drawn once, where a raster would be made, drawn once and let go.
+    explicit RenderContext(double deviceScale, bool keepRasters = true)
+        : rasterScale_(deviceScale), keepRasters_(keepRasters) {}
 
     // Draws a visible child with its transform, tint and raster scale applied, and notes
     // the area it covered (see DisplayObject::drawnArea).
@@ -21,6 +24,7 @@ public:
 
     std::optional<QColor> tint() const { return tint_; }
     double rasterScale() const { return rasterScale_; }
+    bool keepsRasters() const { return keepRasters_; }
 
     // Draws `raster`, art of `size` own units rasterised at `scale` device pixels to the unit
     // with its top left at `origin` device pixels, under the painter's transform.
@@ -39,5 +43,6 @@ private:
 
     std::optional<QColor> tint_;
     double rasterScale_;
+    bool keepRasters_;
     QRectF drawn_;  // covered so far by the object being drawn
 };

@@ -215,6 +215,13 @@ void Shape::dropUnusedRasters() {
 
 void Shape::draw(QPainter& painter, RenderContext& context) const {
     if (artBounds().isEmpty()) return;
+    if (!context.keepsRasters() && !context.tint()) {
+        const QTransform outer = painter.transform();
+        painter.setTransform(placement_ * outer);
+        renderer().render(&painter, artBounds());
+        painter.setTransform(outer);
+        return;
+    }
     const double scale = context.rasterScale();
     Drawing& d = drawing();
     const std::optional<QColor> tint = context.tint();

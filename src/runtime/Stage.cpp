@@ -157,7 +157,7 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion a
         painter.setClipRect(QRectF(0, 0, kDesignWidth * f.scale, kDesignHeight * f.scale),
                             Qt::IntersectClip);
         painter.scale(f.scale, f.scale);
-        RenderContext context(std::min(f.scale * pixelRatio, kMostScale));
+        RenderContext context(std::min(f.scale * pixelRatio, kMostScale), keepsRasters_);
         // The painter of a high-density device already carries its pixel ratio.
         if (!screenHidden()) context.drawChild(painter, *root);
         for (Overlay& entry : overlays_) drawOverlay(painter, entry, context.rasterScale());

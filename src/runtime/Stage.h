@@ -56,6 +56,9 @@ public:
     // device's pixels per logical pixel, so art is rasterised for the real device. Only
     // `area` is painted (the rest of the output is left as it was); by default, all of it.
     void render(QPainter& painter, QSize output, double pixelRatio = 1.0, QRegion area = {});
+    // Off for a stage shown for a moment and then let go: its art is drawn straight to the
+    // output, since rasters made for later frames would only be drawn once (see RenderContext).
+    void setKeepsRasters(bool keep) { keepsRasters_ = keep; }
     // What must be painted anew since the last render at `output` for the picture to be
     // right: the areas of what changed, before and after, or all of it.
     QRegion damage(QSize output) const;
@@ -120,4 +123,5 @@ private:
     std::function<void()> quitHandler_;
     Clip* rendered_ = nullptr;
     QSize renderedSize_;
+    bool keepsRasters_ = true;
 };
