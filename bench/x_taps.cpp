@@ -7,16 +7,21 @@
 //   rest MS          waits until the window's picture has not changed for MS ms
 //   tap X Y          a click at window point (X, Y): press and release, not timed
 //   measure X Y      the same click; prints the ms from the press to the first changed pixels
-//   frames MS        prints how many different pictures the window showed in MS ms
+//   change           waits (up to 20 s) until the window's picture changes
+//   frames MS        prints how many different pictures the window showed in MS ms, the
+//                    longest time in ms one of them stayed, and the share of one core in %
+//                    the window's program used meanwhile
 //
 // Exits non-zero with a message on stderr when a wait runs out or the server lacks an
 // extension. Plain Xlib, so it adds nothing of Qt to what it measures.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +33,7 @@ static XImage* image;
 static XShmSegmentInfo segment;
 static char* previous;
 static size_t bytes;
+static long windowPid = -1;  // the window's program, as it names itself
 
 static double nowMs(void) {
     struct timespec t;
@@ -72,6 +78,33 @@ static void attach(Window window) {
     shmctl(segment.shmid, IPC_RMID, NULL);
     previous = static_cast<char*>(malloc(bytes));
     target = window;
+    Atom type;
+    int format;
+    unsigned long items, left;
+    unsigned char* pid = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1,
+                           False, XA_CARDINAL, &type, &format, &items, &left, &pid) == Success &&
+        pid && items == 1)
+        windowPid = long(*reinterpret_cast<unsigned long*>(pid));
+    if (pid) XFree(pid);
+}
+
+// User and system CPU seconds the window's program has used so far.
+static double cpuSeconds() {
+    char path[64], text[1024];
+    snprintf(path, sizeof path, "/proc/%ld/stat", windowPid);
+    FILE* stat = fopen(path, "r");
+    if (!stat) fail("the window's program cannot be read");
+    const size_t got = fread(text, 1, sizeof text - 1, stat);
+    fclose(stat);
+    text[got] = 0;
+    // Fields after the command name, which is in parentheses and may hold spaces.
+    const char* after = strrchr(text, ')');
+    unsigned long user = 0, system = 0;
+    if (!after || sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user,
+                         &system) != 2)
+        fail("the window's program's times cannot be read");
+    return double(user + system) / double(sysconf(_SC_CLK_TCK));
 }
 
 // Reads the window's picture; whether it differs from the one read before.
@@ -129,11 +162,25 @@ int main(void) {
                 if (nowMs() - pressed > 2000) fail("a tap changed nothing on the screen");
             printf("%.3f\n", nowMs() - pressed);
             fflush(stdout);
+        } else if (!strcmp(line, "change\n")) {
+            const double until = nowMs() + 20000;
+            changed();
+            while (!changed())
+                if (nowMs() > until) fail("the window's picture did not change");
         } else if (sscanf(line, "frames %d", &ms) == 1) {
-            const double until = nowMs() + ms;
+            const double cpuBefore = cpuSeconds();
+            const double start = nowMs(), until = start + ms;
+            double last = start, longest = 0;
             int frames = 0;
-            while (nowMs() < until) frames += changed();
-            printf("%d\n", frames);
+            while (nowMs() < until) {
+                if (!changed()) continue;
+                ++frames;
+                const double now = nowMs();
+                if (now - last > longest) longest = now - last;
+                last = now;
+            }
+            if (until - last > longest) longest = until - last;
+            printf("%d %.1f %.1f\n", frames, longest, (cpuSeconds() - cpuBefore) * 1e5 / ms);
             fflush(stdout);
         } else if (line[0] != '\n') {
             fail("unknown command");

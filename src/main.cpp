@@ -97,13 +97,22 @@ int main(int argc, char** argv) {
         app.start();
         window.attach(app.stage());
         first.reset();
-        QTimer::singleShot(0, &window, [&window, &app, &assets] {
+        // The other screens are read on a thread of their own while the intro plays, then
+        // built here, between two of its frames.
+        app.readScreensBehind([&window, &app] {
+            QMetaObject::invokeMethod(
+                &window,
+                [&app] {
+                    try {
+                        app.loadScreens();
+                    } catch (const std::exception& error) {
+                        refuse(error);
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+        QTimer::singleShot(0, &window, [&window, &assets] {
             window.setIcon(appIcon(assets + QStringLiteral("/icons/colorbook.svg")));
-            try {
-                app.loadScreens();
-            } catch (const std::exception& error) {
-                refuse(error);
-            }
         });
     });
     window.show();

@@ -36,14 +36,43 @@ App::App(const Platform& platform)
     platform.ads.presentOn(stage_);
 }
 
+App::ScreenLayouts App::readScreenLayouts(const QString& assetDirectory) {
+    auto load = [&assetDirectory](const QString& name) {
+        return Layout::load(layoutPath(assetDirectory, name));
+    };
+    ScreenLayouts read{load("pilih1"),   load("pilih2"), load("loading1"),
+                       load("loading2"), load("kodok"),  {}};
+    const Layout paletteArt = load(QStringLiteral("palette"));
+    const Layout messageArt = load(QStringLiteral("pesansalah"));
+    read.pictures.reserve(PictureCatalogue::kPictures);
+    // Every page gets a palette and a message of its own, copied from the shared layouts.
+    for (const PictureCatalogue::Entry& entry : PictureCatalogue::kEntries)
+        read.pictures.push_back({load(AppFrames::pageLabel(entry.picture)),
+                                 load(AppFrames::resultLabel(entry.picture)), paletteArt.copy(),
+                                 messageArt.copy()});
+    return read;
+}
+
+void App::readScreensBehind(std::function<void()> done) {
+    if (screens_ || reading_.valid()) return;
+    reading_ =
+        std::async(std::launch::async, [directory = assetDirectory_, done = std::move(done)] {
+            // What it read, or the LayoutError that stopped it, goes to loadScreens() either way.
+            struct Done {
+                const std::function<void()>& call;
+                ~Done() { call(); }
+            } whenDone{done};
+            return readScreenLayouts(directory);
+        });
+}
+
 void App::loadScreens() {
     if (screens_) return;
-    auto load = [this](const char* name) {
-        return Layout::load(layoutPath(assetDirectory_, QLatin1String(name)));
-    };
-    screens_ = std::make_unique<Screens>(load("pilih1"), load("pilih2"), load("loading1"),
-                                         load("loading2"), load("kodok"), shell_, progress_, ads_);
-    buildPictures();
+    ScreenLayouts read = reading_.valid() ? reading_.get() : readScreenLayouts(assetDirectory_);
+    screens_ = std::make_unique<Screens>(std::move(read.pilih1), std::move(read.pilih2),
+                                         std::move(read.loading1), std::move(read.loading2),
+                                         std::move(read.celebration), shell_, progress_, ads_);
+    buildPictures(std::move(read.pictures));
     hangBannerClips();
     hangScreens();
 }
@@ -75,26 +104,20 @@ void App::hangBannerClips() {
         });
 }
 
-void App::buildPictures() {
-    const QString& assetDirectory = assetDirectory_;
+void App::buildPictures(std::vector<PictureLayouts> layouts) {
     std::vector<Picture>& pictures = screens_->pictures;
     pictures.reserve(PictureCatalogue::kPictures);
-    const Layout paletteArt = Layout::load(layoutPath(assetDirectory, QStringLiteral("palette")));
-    const Layout messageArt =
-        Layout::load(layoutPath(assetDirectory, QStringLiteral("pesansalah")));
-    for (const PictureCatalogue::Entry& entry : PictureCatalogue::kEntries) {
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        const PictureCatalogue::Entry& entry = PictureCatalogue::kEntries[i];
+        PictureLayouts& read = layouts[i];
         Picture& picture = pictures.emplace_back(
-            Picture{Layout::load(layoutPath(assetDirectory, AppFrames::pageLabel(entry.picture))),
-                    Layout::load(layoutPath(assetDirectory, AppFrames::resultLabel(entry.picture))),
-                    nullptr, nullptr});
-        // Every page gets a palette and a message of its own, copied from the shared
-        // layouts, on top of the picture.
-        Layout palette = paletteArt.copy();
-        Layout message = messageArt.copy();
+            Picture{std::move(read.page), std::move(read.result), nullptr, nullptr});
+        // The page's own palette and message go on top of the picture.
         picture.page = std::make_unique<ColoringPage>(
-            shell_, entry, ColoringPage::Layouts{picture.pageLayout, palette, message}, ads_);
-        picture.pageLayout.root().addChild(palette.release());
-        picture.pageLayout.root().addChild(message.release());
+            shell_, entry, ColoringPage::Layouts{picture.pageLayout, read.palette, read.message},
+            ads_);
+        picture.pageLayout.root().addChild(read.palette.release());
+        picture.pageLayout.root().addChild(read.message.release());
         picture.result = std::make_unique<ResultScreen>(shell_, entry, picture.resultLayout,
                                                         screens_->celebration, progress_, ads_);
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <future>
 
 #include "AdPlacements.h"
 #include "ColoringPage.h"
@@ -30,14 +32,19 @@ struct Platform {
 };
 
 // The whole app: every screen built from its layout and hung on the app timeline. It loads
-// in two steps, so the first frame shows as soon as the intro and title are read: the
-// screens after the title follow with loadScreens(), while the intro plays.
+// in two steps, so the intro can play as soon as it and the title are read: the screens
+// after the title follow with loadScreens(), while the intro plays.
 class App {
 public:
     // Loads the intro and the title; throws LayoutError naming the file and element at fault.
     explicit App(const Platform& platform);
-    // Loads every other screen (once; later calls do nothing). Throws LayoutError.
+    // Loads every other screen (once; later calls do nothing). Throws LayoutError. After
+    // readScreensBehind(), waits for that reading if it is not done, and builds on it.
     void loadScreens();
+    // Reads the layouts of every other screen on a thread of its own, so the intro plays on
+    // undisturbed while they are read; `done` runs on that thread when they are, to ask for
+    // loadScreens(), which then only builds the screens on what was read.
+    void readScreensBehind(std::function<void()> done);
 
     // Enters the timeline's first frame; the intro plays from there.
     void start() { timeline_.start(); }
@@ -62,6 +69,24 @@ private:
         std::unique_ptr<ResultScreen> result;
     };
 
+    // The layouts of the screens after the title, read and not yet built on: they hold nothing
+    // of the app, so they can be read on another thread.
+    struct PictureLayouts {
+        Layout page;
+        Layout result;
+        Layout palette;  // the shared palette, copied for this page
+        Layout message;  // the same for the try-again message
+    };
+    struct ScreenLayouts {
+        Layout pilih1;
+        Layout pilih2;
+        Layout loading1;
+        Layout loading2;
+        Layout celebration;
+        std::vector<PictureLayouts> pictures;
+    };
+    static ScreenLayouts readScreenLayouts(const QString& assetDirectory);
+
     // The screens after the title.
     struct Screens {
         Screens(Layout pilih1, Layout pilih2, Layout loading1, Layout loading2, Layout celebration,
@@ -76,7 +101,7 @@ private:
         std::vector<Picture> pictures;
     };
 
-    void buildPictures();
+    void buildPictures(std::vector<PictureLayouts> layouts);
     void hangBannerClips();
     void buildTimeline();
     void hangScreens();
@@ -93,4 +118,5 @@ private:
     AdPlacements ads_;
     TitleScreen title_;
     std::unique_ptr<Screens> screens_;
+    std::future<ScreenLayouts> reading_;  // last: a reading still under way is waited for first
 };

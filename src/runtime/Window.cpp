@@ -67,13 +67,13 @@ void Window::frame() {
 }
 
 void Window::wake() {
-    if (asleep_) requestUpdate();
+    if (asleep_ && !nextFrame_.isActive()) requestUpdate();
 }
 
 void Window::showInput() {
     // What the input changed is drawn now, not at the next frame tick: a tap shows within the
     // time its handler and one paint take, however far off the next tick is.
-    if (stage_ && !stage_->hasQuit()) paint(stage_->damage(size()));
+    if (stage_ && !stage_->hasQuit()) paint(stage_->damage(surfaceOf(size())));
     wake();
 }
 

@@ -10,7 +10,8 @@ class Stage;
 
 // The desktop window that shows a stage: raster drawing through a backing store, mouse and
 // the primary touch point as taps, Escape or Back as the back key, F11 for full screen, and
-// frame ticks at the stage's rate whenever something moves. When nothing moves it sleeps.
+// frame ticks at the stage's rate whenever something moves, each as it falls due. When nothing
+// moves it sleeps.
 // Until a stage is attached it shows the stage's backdrop, so it can appear before what it
 // shows is built.
 class Window : public QWindow {

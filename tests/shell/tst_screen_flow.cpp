@@ -30,6 +30,26 @@ private slots:
         QCOMPARE(h->label(), QStringLiteral("awal"));
     }
 
+    // As the program starts: the screens after the title read on another thread while the
+    // intro plays, and every one of them there when the title is left.
+    void screensReadBehindTheIntroAreThereAfterIt() {
+        h = std::make_unique<Harness>();
+        h->launch(nullptr, true);
+        h->frames(AppFrames::kIntroLast);
+        QCOMPARE(h->label(), QStringLiteral("awal"));
+        QVERIFY(h->readDoneOn);
+        QCOMPARE_NE(*h->readDoneOn, std::this_thread::get_id());
+        h->seconds(4);
+        QVERIFY(h->tap(QStringLiteral("btn_mulai")));
+        h->seconds(6);
+        QCOMPARE(h->label(), QStringLiteral("pilih1"));
+        QVERIFY(h->tap(QStringLiteral("btnkepc_1")));
+        h->seconds(4);
+        QCOMPARE(h->label(), QStringLiteral("pc_1"));
+        QVERIFY(h->chooseShade(1));
+        QVERIFY(h->tap(QStringLiteral("a1")));
+    }
+
     void tapsDuringTheIntroDoNothing() {
         for (int tick = 1; tick <= AppFrames::kIntroLast; ++tick) {
             // Where the title's buttons will be, and the middle of the screen.

@@ -17,10 +17,13 @@ Harness::Harness(const QString& storageDirectory) {
     storage_ = std::make_unique<Storage>(storageDirectory_);
 }
 
-void Harness::launch(AdService* network) {
+void Harness::launch(AdService* network, bool readBehind) {
     app_ = std::make_unique<App>(
         Platform{clock, sound, *storage_, network ? *network : ads, QStringLiteral(":/assets")});
-    app_->loadScreens();
+    if (readBehind)
+        app_->readScreensBehind([this] { readDoneOn = std::this_thread::get_id(); });
+    else
+        app_->loadScreens();
     app_->start();
 }
 

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "App.h"
 #include "ManualClock.h"
@@ -19,7 +20,11 @@ public:
     explicit Harness(const QString& storageDirectory = {});
 
     // Builds the app and enters its first frame, with the recording ad service or `network`.
-    void launch(AdService* network = nullptr);
+    // With `readBehind`, the screens after the title are read on a thread of their own, as
+    // the program does, and built when the title is entered; readDoneOn then names the
+    // thread that finished reading them.
+    void launch(AdService* network = nullptr, bool readBehind = false);
+    std::optional<std::thread::id> readDoneOn;
     // Frame ticks, each 1/60 s of clock time.
     void frames(int count);
     // Clock time in frame ticks, rounded up.
