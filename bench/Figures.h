@@ -28,6 +28,7 @@ void idleWindowFigure(Report& report, const ProcessTools& tools);
 // The result screen of a picture reached by clicks in the real window; needs xdotool.
 void frogScreenFigure(Report& report, const ProcessTools& tools);
 void realWindowTapFigures(Report& report, const ProcessTools& tools);
+void realWindowFrameFigures(Report& report, const ProcessTools& tools);
 void memoryFigures(Report& report, const ProcessTools& tools);
 
 // The walks run in their own process (peak memory must start from nothing); each prints

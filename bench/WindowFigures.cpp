@@ -16,19 +16,22 @@ namespace {
 const QSize kWindow(Stage::kDesignWidth, Stage::kDesignHeight);  // the window's first size
 
 // A click on `path` of the harness's current screen, written for the tap tool; the harness
-// takes the same tap, so its next screen is the one the real window shows next.
+// takes the same tap (as Harness::tap does), so its next screen is the one the real window
+// shows next.
 QString click(BenchApp& app, const QString& path, const char* command) {
     app.harness().frames(1);
     const auto point = app.stage().tapPoint(app.harness().object(path));
     if (!point) qFatal("%s cannot be tapped", qPrintable(path));
+    app.stage().press(*point);
+    app.stage().release(*point);
     const QPoint at = Stage::toOutput(*point, kWindow).toPoint();
-    if (!app.harness().tap(path)) qFatal("%s did not take the tap", qPrintable(path));
     return QStringLiteral("%1 %2 %3\n").arg(QLatin1String(command)).arg(at.x()).arg(at.y());
 }
 
 struct Script {
     QString text;
-    QStringList kinds;  // of each measuring line, in order
+    QStringList kinds;        // of each measuring line, in order
+    QList<double> durations;  // of each counting of frames, in seconds
 };
 
 // From the title to picture 1, then rounds of a pencil, a swatch and a region tap, each
@@ -61,6 +64,21 @@ Script appScript(int rounds) {
     return s;
 }
 
+// From the start: the intro and the loading interlude after the title, each counted from its
+// second picture on (its first is the screen it follows, or the first screen held while the
+// app is built, which the start-up figures time).
+Script animationScript() {
+    BenchApp app;
+    Script s;
+    s.text = "window Colorbook\nchange\nchange\nframes 1400\nrest 700\n";
+    s.kinds << "intro";
+    s.durations << 1.4;
+    s.text += click(app, QStringLiteral("btn_mulai"), "tap") + "change\nchange\nframes 2000\n";
+    s.kinds << "loading1";
+    s.durations << 2.0;
+    return s;
+}
+
 // Runs `binary` on the X server with the tap tool reading `script`; the tool's numbers.
 QList<double> drive(const ProcessTools& tools, const char* binary, const QString& script) {
     QTemporaryDir data;
@@ -84,7 +102,8 @@ QList<double> drive(const ProcessTools& tools, const char* binary, const QString
     program.waitForFinished();
     QList<double> values;
     for (const QByteArray& line : tool.readAllStandardOutput().split('\n'))
-        if (!line.trimmed().isEmpty()) values << line.toDouble();
+        for (const QByteArray& number : line.split(' '))
+            if (!number.trimmed().isEmpty()) values << number.toDouble();
     return values;
 }
 
@@ -124,5 +143,41 @@ void realWindowTapFigures(Report& report, const ProcessTools& tools) {
                                    "press to changed pixels; budget 2x the minimal window")
                         .arg(s.count())
                         .arg(s.p99(), 0, 'f', 1)});
+    }
+}
+
+void realWindowFrameFigures(Report& report, const ProcessTools& tools) {
+    if (!tools.xvfbAvailable || !tools.xTaps) {
+        std::printf("  (frames in the real window skipped: no X server or no tap tool)\n");
+        return;
+    }
+    const Script script = animationScript();
+    constexpr int kRuns = 3;
+    QHash<QString, Samples> missed, longest, cpu;
+    for (int run = 0; run < kRuns; ++run) {
+        const QList<double> values = drive(tools, tools.appBinary, script.text);
+        if (values.size() != 3 * script.kinds.size()) qFatal("the tap tool counted too little");
+        for (qsizetype i = 0; i < script.kinds.size(); ++i) {
+            missed[script.kinds[i]].add(
+                std::max(0.0, Stage::kTicksPerSecond - values[3 * i] / script.durations[i]));
+            longest[script.kinds[i]].add(values[3 * i + 1]);
+            cpu[script.kinds[i]].add(values[3 * i + 2]);
+        }
+    }
+    for (const QString& kind : script.kinds) {
+        report.add({"frames missed in the real window, " + kind + ", Xvfb", "frames/s",
+                    missed[kind].median(), missed[kind].median(), 3.0,
+                    QStringLiteral("of the display's 60 a second, polled from the X server; "
+                                   "median of %1 runs; the longest a picture stayed %2 ms")
+                        .arg(kRuns)
+                        .arg(longest[kind].median(), 0, 'f', 1)});
+        report.add({"CPU in the real window, " + kind + ", Xvfb",
+                    "%",
+                    cpu[kind].median(),
+                    {},
+                    {},
+                    QStringLiteral("of one core, the app's user + system time while it plays; "
+                                   "median of %1 runs; for information")
+                        .arg(kRuns)});
     }
 }

@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
         {"memory", [&] { memoryFigures(report, tools); }},
         {"growth", [&] { costGrowthFigures(report); }},
         {"frames", [&] { frameRenderFigures(report, only.section(':', 1)); }},
+        {"window frames", [&] { realWindowFrameFigures(report, tools); }},
     };
     for (const auto& [name, run] : groups) {
         if (!only.isEmpty() && only.section(':', 0, 0) != QLatin1String(name)) continue;

@@ -82,8 +82,8 @@ static void attach(Window window) {
     int format;
     unsigned long items, left;
     unsigned char* pid = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1,
-                           False, XA_CARDINAL, &type, &format, &items, &left, &pid) == Success &&
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
+                           XA_CARDINAL, &type, &format, &items, &left, &pid) == Success &&
         pid && items == 1)
         windowPid = long(*reinterpret_cast<unsigned long*>(pid));
     if (pid) XFree(pid);
