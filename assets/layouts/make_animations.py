@@ -414,8 +414,8 @@ def make_intro_start():
     it builds itself, so the first picture on the screen costs a small file, not the intro."""
     symbols = Symbols()
     first = intro_frame(1, symbols)
-    return svg_doc(vgrad("sky", SKY_TOP, SKY_BOTTOM, 0, 560) + symbols.defs(), intro_static(),
-                   [first])
+    return animation_doc(vgrad("sky", SKY_TOP, SKY_BOTTOM, 0, 560) + symbols.defs(),
+                         intro_static(), [first])
 
 
 # ---------------------------------------------------------------- loadings
