@@ -61,14 +61,18 @@ add_custom_target(packaging_documents ALL DEPENDS ${compressed})
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS colorbook RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The device's sound, which the app loads after its first frame (src/runtime/CMakeLists.txt).
-install(TARGETS colorbook-sound LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/colorbook)
+# The device's sound, which the app opens after its first frame (src/runtime/CMakeLists.txt):
+# a plugin of the app's own, in a folder of its own, where no linker looks.
+install(TARGETS colorbook-sound LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/colorbook/plugins)
 # A stripped install (cpack, `cmake --install --strip`) also drops the compiler's notes, as
 # Debian's own dh_strip does.
 set(strip_notes [[
     if(CMAKE_INSTALL_DO_STRIP)
         execute_process(COMMAND "@CMAKE_OBJCOPY@" --remove-section=.comment --remove-section=.note
             "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_BINDIR@/colorbook"
+            COMMAND_ERROR_IS_FATAL ANY)
+        execute_process(COMMAND "@CMAKE_OBJCOPY@" --remove-section=.comment --remove-section=.note
+            "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_LIBDIR@/colorbook/plugins/libcolorbook-sound.so"
             COMMAND_ERROR_IS_FATAL ANY)
     endif()
 ]])

@@ -16,7 +16,7 @@ for f in bin/colorbook share/applications/colorbook.desktop \
     [ -e "$work/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 # The sound library, in the library folder the build was configured for.
-find "$work/prefix" -path '*/colorbook/libcolorbook-sound.so' | grep -q . ||
+find "$work/prefix" -path '*/colorbook/plugins/libcolorbook-sound.so' | grep -q . ||
     { echo "not installed: the sound library"; exit 1; }
 # Run from elsewhere, so nothing of the build or source tree can be found by accident.
 cd "$work"
