@@ -46,7 +46,7 @@ std::vector<Scenario> scenarios() {
     list.push_back({"pilih2 (13 pop-ins)", true, enter("pilih2"), enter("pilih2"), popInFrames});
     for (const char* label : {"loading1", "loading2"})
         list.push_back({label, false, enter(label), enter(label), kLoading1Last - kLoading1 - 1});
-    for (int n = 1; n <= kPictures; ++n) {
+    for (int n = 1; n <= PictureCatalogue::kPictures; ++n) {
         list.push_back({pageLabel(n) + " (tinted, palette open)",
                         false,
                         [n](BenchApp& a) { a.openTintedPage(n); },

@@ -51,7 +51,7 @@ int memoryWalk() {
 int leakWalk() {
     using namespace AppFrames;
     QStringList labels{"awal", "pilih1", "pilih2", "loading1", "loading2"};
-    for (int n = 1; n <= kPictures; ++n) labels << pageLabel(n) << resultLabel(n);
+    for (int n = 1; n <= PictureCatalogue::kPictures; ++n) labels << pageLabel(n) << resultLabel(n);
     BenchApp app(true);
     int taps = 0;
     // Read on the title screen each time, so both readings hold the same screen's art.

@@ -40,5 +40,5 @@ private:
     AdService& service_;
     Slot slot1a_{QStringLiteral("1a"), nullptr, {}};
     Slot slot2a_{QStringLiteral("2a"), nullptr, {}};
-    std::array<int, 6> hitungiklanklik_{};
+    std::array<int, PictureCatalogue::kPictures> hitungiklanklik_{};
 };

@@ -131,7 +131,7 @@ void App::buildTimeline() {
     t.addLabel(QStringLiteral("pilih2"), kSelection2);
     t.addLabel(QStringLiteral("loading1"), kLoading1);
     t.addLabel(QStringLiteral("loading2"), kLoading2);
-    for (int picture = 1; picture <= kPictures; ++picture) {
+    for (int picture = 1; picture <= PictureCatalogue::kPictures; ++picture) {
         t.addLabel(pageLabel(picture), pageFrame(picture));
         t.addLabel(resultLabel(picture), resultFrame(picture));
     }
@@ -155,7 +155,7 @@ void App::hangScreens() {
     Screens& s = *screens_;
     t.addScene(kSelection1, kSelection1, s.pilih1.root());
     t.addScene(kSelection2, kSelection2, s.pilih2.root());
-    for (int picture = 1; picture <= kPictures; ++picture) {
+    for (int picture = 1; picture <= PictureCatalogue::kPictures; ++picture) {
         t.addScene(pageFrame(picture), pageFrame(picture),
                    s.pictures[size_t(picture - 1)].pageLayout.root());
         t.addScene(resultFrame(picture), resultFrame(picture),
@@ -166,7 +166,7 @@ void App::hangScreens() {
 
     t.setFrameAction(kSelection1, [this] { screens_->selection.enterPilih1(); });
     t.setFrameAction(kSelection2, [this] { screens_->selection.enterPilih2(); });
-    for (int number = 1; number <= kPictures; ++number) {
+    for (int number = 1; number <= PictureCatalogue::kPictures; ++number) {
         Picture& picture = s.pictures[size_t(number - 1)];
         t.setFrameAction(pageFrame(number), [&picture] { picture.page->enter(); });
         t.setFrameAction(resultFrame(number), [&picture] { picture.result->enter(); });

@@ -20,8 +20,12 @@ const std::array<QString, Palette::kPencils>& Palette::colourNames() {
     return names;
 }
 
+QString Palette::pencilName(int shade) {
+    return QStringLiteral("pensil") + colourNames()[size_t(pencilOf(shade) - 1)];
+}
+
 QString Palette::swatchName(int shade) {
-    return colourNames()[size_t((shade - 1) / kShadesPerPencil)] +
+    return colourNames()[size_t(pencilOf(shade) - 1)] +
            QString::number((shade - 1) % kShadesPerPencil + 1);
 }
 

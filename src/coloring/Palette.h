@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "PictureCatalogue.h"
 #include "ShadeSampling.h"
 
 class Clip;
@@ -22,9 +23,13 @@ public:
     static constexpr int kPencils = 6;
     static constexpr int kShadesPerPencil = 8;
     static constexpr int kShades = kPencils * kShadesPerPencil;
+    static_assert(kShades == PictureCatalogue::kHighestShade);
 
     // Pencil colour names in pencil order; shade k of pencil p is 8 (p - 1) + k.
     static const std::array<QString, kPencils>& colourNames();
+    static constexpr int pencilOf(int shade) { return (shade - 1) / kShadesPerPencil + 1; }
+    // The pencil clip that opens the shade's swatches ("pensilbiru"), and the swatch itself.
+    static QString pencilName(int shade);
     static QString swatchName(int shade);
 
     Palette(const Shell& shell, int picture, const Layout& layout);

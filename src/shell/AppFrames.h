@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
-#include <array>
+
+#include "PictureCatalogue.h"
 
 // Where everything sits on the app timeline. Every move names a label; each label sits on the
 // frame whose action belongs to it, so a move both stops there and runs that screen's entry.
+// The pictures' own frames are in the catalogue.
 namespace AppFrames {
 
 constexpr int kTotal = 565;
@@ -16,11 +18,15 @@ constexpr int kLoading1 = 276;
 constexpr int kLoading1Last = 420;
 constexpr int kLoading2 = 421;
 constexpr int kLoading2Last = 565;
-constexpr int kPictures = 12;
-constexpr std::array<int, kPictures> kPage = {121, 133, 144, 157, 170, 183,
-                                              195, 205, 215, 227, 239, 251};
-constexpr std::array<int, kPictures> kResult = {126, 138, 150, 163, 176, 189,
-                                                199, 209, 220, 232, 244, 256};
+
+// Frame ticks from the move to an interlude's label to its selection screen.
+constexpr int kInterludeTicks = kLoading1Last - kLoading1;
+static_assert(kLoading2Last - kLoading2 == kInterludeTicks);
+
+// Every picture's page and result screen stand between the selection screens and the first
+// interlude, where no other screen is.
+static_assert(PictureCatalogue::kEntries.front().pageFrame > kSelection2);
+static_assert(PictureCatalogue::kEntries.back().resultFrame < kLoading1);
 
 inline QString pageLabel(int picture) {
     return QStringLiteral("pc_%1").arg(picture);
@@ -28,11 +34,11 @@ inline QString pageLabel(int picture) {
 inline QString resultLabel(int picture) {
     return QStringLiteral("hc_%1").arg(picture);
 }
-inline int pageFrame(int picture) {
-    return kPage[size_t(picture - 1)];
+constexpr int pageFrame(int picture) {
+    return PictureCatalogue::entry(picture).pageFrame;
 }
-inline int resultFrame(int picture) {
-    return kResult[size_t(picture - 1)];
+constexpr int resultFrame(int picture) {
+    return PictureCatalogue::entry(picture).resultFrame;
 }
 
 }  // namespace AppFrames
