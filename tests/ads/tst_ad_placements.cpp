@@ -3,10 +3,7 @@
 #include "AppFrames.h"
 #include "Harness.h"
 #include "LogCapture.h"
-#include "PictureCatalogue.h"
 #include "SimulatedAdNetwork.h"
-
-using namespace PictureCatalogue;
 
 // Every call the app makes to the ad service, at each ad moment, through the real screens.
 class AdPlacementsTest : public QObject {
@@ -69,12 +66,15 @@ private slots:
     void backAndNextMoments_data() {
         QTest::addColumn<int>("picture");
         QTest::addColumn<bool>("backOffers");
+        QTest::addColumn<QString>("nextTarget");
         for (int n = 1; n <= 12; ++n)
-            QTest::addRow("picture %d", n) << n << (n == 2 || n == 4 || n == 8);
+            QTest::addRow("picture %d", n)
+                << n << (n == 2 || n == 4 || n == 8) << (n <= 6 ? "loading1" : "loading2");
     }
     void backAndNextMoments() {
         QFETCH(int, picture);
         QFETCH(bool, backOffers);
+        QFETCH(QString, nextTarget);
         h->ads.ready = true;
         open(picture);
         h->ads.calls.clear();
@@ -93,21 +93,27 @@ private slots:
             QString error;
             QCOMPARE(h->storage().readAll(ProgressStore::fileName(picture), &error),
                      std::optional<QByteArray>("1"));
-            QCOMPARE(h->label(), label(entry(picture).nextTarget));
+            QCOMPARE(h->label(), nextTarget);
         }
     }
 
     void failedChecksOfferAtThePeriod_data() {
         QTest::addColumn<int>("picture");
         QTest::addColumn<QList<int>>("offers");  // which failed checks of 1..7 offer
-        QTest::newRow("picture 1: 3rd and 6th") << 1 << QList<int>{3, 6};
+        QTest::addColumn<QList<int>>("counts");  // the counter after each of them
+        QTest::newRow("picture 1: 3rd and 6th")
+            << 1 << QList<int>{3, 6} << QList<int>{1, 2, 0, 1, 2, 0, 1};
         for (int n = 2; n <= 6; ++n)
-            QTest::addRow("picture %d: every 2nd", n) << n << QList<int>{2, 4, 6};
-        for (int n = 7; n <= 12; ++n) QTest::addRow("picture %d: never", n) << n << QList<int>{};
+            QTest::addRow("picture %d: every 2nd", n)
+                << n << QList<int>{2, 4, 6} << QList<int>{1, 0, 1, 0, 1, 0, 1};
+        for (int n = 7; n <= 12; ++n)
+            QTest::addRow("picture %d: never", n)
+                << n << QList<int>{} << QList<int>{0, 0, 0, 0, 0, 0, 0};
     }
     void failedChecksOfferAtThePeriod() {
         QFETCH(int, picture);
         QFETCH(QList<int>, offers);
+        QFETCH(QList<int>, counts);
         h->ads.ready = true;
         open(picture);
         for (int check = 1; check <= 7; ++check) {
@@ -117,9 +123,7 @@ private slots:
             QVERIFY2(offered == offers.contains(check),
                      qPrintable(QStringLiteral("check %1").arg(check)));
             QVERIFY(offered || h->ads.calls.isEmpty());
-            if (picture <= 6)
-                QCOMPARE(h->app().ads().hitungiklanklik(picture),
-                         check % entry(picture).wrongCheckPeriod);
+            QCOMPARE(h->app().ads().hitungiklanklik(picture), counts[check - 1]);
         }
     }
 

@@ -127,7 +127,7 @@ private slots:
             tap(QStringLiteral("btnkepc_%1").arg(picture));
             for (int k = 1; k <= entry(picture).regionCount; ++k) {
                 const int shade = entry(picture).expectedShade(k);
-                tap(QStringLiteral("pensil") + Palette::colourNames()[size_t((shade - 1) / 8)]);
+                tap(Palette::pencilName(shade));
                 tap(Palette::swatchName(shade));
                 tap(QStringLiteral("a%1").arg(k));
             }

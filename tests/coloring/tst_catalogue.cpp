@@ -81,6 +81,64 @@ class CatalogueTest : public QObject {
     }
 
 private slots:
+    void everyEntryHoldsItsPicturesSettings_data() {
+        QTest::addColumn<int>("picture");
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<int>("pageFrame");
+        QTest::addColumn<int>("resultFrame");
+        QTest::addColumn<int>("regions");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QString>("backSlot");
+        QTest::addColumn<QString>("backTarget");
+        QTest::addColumn<QString>("nextSlot");
+        QTest::addColumn<QString>("nextTarget");
+        auto row = [](int n, int screen, int page, int result, int regions, int period,
+                      const char* backSlot, const char* backTarget, const char* nextSlot,
+                      const char* nextTarget) {
+            QTest::addRow("picture %d", n)
+                << n << screen << page << result << regions << period << QString(backSlot)
+                << QString(backTarget) << QString(nextSlot) << QString(nextTarget);
+        };
+        row(1, 1, 121, 126, 16, 3, "", "loading1", "1a", "loading1");
+        row(2, 1, 133, 138, 8, 2, "1a", "loading1", "1a", "loading1");
+        row(3, 1, 144, 150, 18, 2, "", "loading1", "1a", "loading1");
+        row(4, 1, 157, 163, 15, 2, "1a", "loading1", "1a", "loading1");
+        row(5, 1, 170, 176, 18, 2, "", "pilih1", "1a", "loading1");
+        row(6, 1, 183, 189, 10, 2, "", "pilih2", "1a", "loading1");
+        row(7, 2, 195, 199, 21, 0, "", "loading2", "2a", "loading2");
+        row(8, 2, 205, 209, 14, 0, "2a", "loading2", "2a", "loading2");
+        row(9, 2, 215, 220, 19, 0, "", "loading2", "2a", "loading2");
+        row(10, 2, 227, 232, 17, 0, "", "loading2", "2a", "loading2");
+        row(11, 2, 239, 244, 16, 0, "", "loading2", "2a", "loading2");
+        row(12, 2, 251, 256, 18, 0, "", "loading2", "2a", "loading2");
+    }
+    void everyEntryHoldsItsPicturesSettings() {
+        QFETCH(int, picture);
+        QFETCH(int, screen);
+        QFETCH(int, pageFrame);
+        QFETCH(int, resultFrame);
+        QFETCH(int, regions);
+        QFETCH(int, period);
+        QFETCH(QString, backSlot);
+        QFETCH(QString, backTarget);
+        QFETCH(QString, nextSlot);
+        QFETCH(QString, nextTarget);
+        const auto slotName = [](AdSlot slot) {
+            return QString(slot == Slot1a ? "1a" : slot == Slot2a ? "2a" : "");
+        };
+        const Entry& e = entry(picture);
+        QCOMPARE(e.selectionScreen, screen);
+        QCOMPARE(e.pageFrame, pageFrame);
+        QCOMPARE(e.resultFrame, resultFrame);
+        QCOMPARE(e.regionCount, regions);
+        QCOMPARE(e.wrongCheckPeriod, period);
+        QCOMPARE(slotName(e.checkFailedSlot), QString(period > 0 ? "1a" : ""));
+        QCOMPARE(slotName(e.backSlot), backSlot);
+        QCOMPARE(label(e.backTarget), backTarget);
+        QCOMPARE(slotName(e.nextSlot), nextSlot);
+        QCOMPARE(label(e.nextTarget), nextTarget);
+    }
+
     void theTableHoldsTheCataloguesInvariants() {
         int regions = 0;
         for (int n = 1; n <= kPictures; ++n) {

@@ -104,7 +104,7 @@ private slots:
     void aSwatchTapSamplesItsColourAndSelectsItsShade() {
         QFETCH(int, shade);
         openByButtons(2);
-        QVERIFY(h->tap(QStringLiteral("pensil") + Palette::colourNames()[size_t((shade - 1) / 8)]));
+        QVERIFY(h->tap(Palette::pencilName(shade)));
         const QColor shown = swatchColour(shade);
         h->sound.events.clear();
         LogCapture log;
@@ -307,14 +307,14 @@ private slots:
     void backTargets_data() {
         QTest::addColumn<int>("picture");
         QTest::addColumn<QString>("arrives");
-        QTest::addColumn<int>("ticks");
-        for (int n = 1; n <= 12; ++n) {
-            const QString target = label(entry(n).backTarget);
-            const bool interlude = target.startsWith("loading");
-            QTest::addRow("picture %d", n)
-                << n << (interlude ? (target == "loading1" ? "pilih1" : "pilih2") : target)
-                << (interlude ? 144 : 0);
-        }
+        QTest::addColumn<int>("ticks");  // 0: at once, without an interlude
+        QTest::newRow("picture 1") << 1 << "pilih1" << 144;
+        QTest::newRow("picture 2") << 2 << "pilih1" << 144;
+        QTest::newRow("picture 3") << 3 << "pilih1" << 144;
+        QTest::newRow("picture 4") << 4 << "pilih1" << 144;
+        QTest::newRow("picture 5: its own screen at once") << 5 << "pilih1" << 0;
+        QTest::newRow("picture 6: the second screen at once") << 6 << "pilih2" << 0;
+        for (int n = 7; n <= 12; ++n) QTest::addRow("picture %d", n) << n << "pilih2" << 144;
     }
     void backTargets() {
         QFETCH(int, picture);
@@ -352,7 +352,8 @@ private slots:
         QString error;
         QCOMPARE(h->storage().readAll(ProgressStore::fileName(picture), &error),
                  std::optional<QByteArray>("1"));
-        QCOMPARE(h->label(), label(e.nextTarget));
+        QCOMPARE(h->label(),
+                 picture <= 6 ? QStringLiteral("loading1") : QStringLiteral("loading2"));
         h->frames(144);
         QCOMPARE(h->label(), picture <= 6 ? QStringLiteral("pilih1") : QStringLiteral("pilih2"));
         QCOMPARE(clip(QStringLiteral("btnkepc_%1").arg(picture)).currentFrame(), 2);

@@ -281,7 +281,7 @@ class StorageFaultsTest : public QObject {
     // The arrow on the result screen saves the picture; the child moves on whatever happens.
     static void tapOnFromTheResult(Harness& h, int picture) {
         QVERIFY(h.tap(QStringLiteral("btnnexthc_%1").arg(picture)));
-        QCOMPARE(h.label(), PictureCatalogue::label(PictureCatalogue::entry(picture).nextTarget));
+        QCOMPARE(h.label(), QStringLiteral("loading1"));  // every picture used here is on pilih1
     }
 
     // The same tap in a child process that dies at `step` of the save, leaving the folder as a

@@ -107,20 +107,45 @@ private slots:
         h->unlockScreen2();
         h->toTitle();
         QVERIFY(h->tap(QStringLiteral("btn_mulai")));
+        const int pageFrames[] = {195, 205, 215, 227, 239, 251};
         for (int picture = 7; picture <= 12; ++picture) {
             QVERIFY(h->tap(QStringLiteral("btnnextp_1")));
             QVERIFY(h->tap(QStringLiteral("btnkepc_%1").arg(picture)));
             QCOMPARE(h->label(), AppFrames::pageLabel(picture));
-            QCOMPARE(h->frame(), AppFrames::pageFrame(picture));
+            QCOMPARE(h->frame(), pageFrames[picture - 7]);
             h->app().timeline().move(QStringLiteral("pilih1"));
         }
     }
 
+    void eachPictureLabelSitsOnItsFrame_data() {
+        QTest::addColumn<int>("picture");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("result");
+        const int frames[12][2] = {{121, 126}, {133, 138}, {144, 150}, {157, 163},
+                                   {170, 176}, {183, 189}, {195, 199}, {205, 209},
+                                   {215, 220}, {227, 232}, {239, 244}, {251, 256}};
+        for (int n = 1; n <= 12; ++n)
+            QTest::addRow("picture %d", n) << n << frames[n - 1][0] << frames[n - 1][1];
+    }
+    void eachPictureLabelSitsOnItsFrame() {
+        QFETCH(int, picture);
+        QFETCH(int, page);
+        QFETCH(int, result);
+        h->toTitle();
+        h->app().timeline().move(QStringLiteral("pc_%1").arg(picture));
+        QCOMPARE(h->frame(), page);
+        QVERIFY(h->stage().screen()->find(QStringLiteral("btnok_%1").arg(picture)));
+        h->app().timeline().move(QStringLiteral("hc_%1").arg(picture));
+        QCOMPARE(h->frame(), result);
+        QVERIFY(h->stage().screen()->find(QStringLiteral("btnnexthc_%1").arg(picture)));
+    }
+
     void theResultScreensStandStill() {
+        const int resultFrames[] = {126, 138, 150, 163, 176, 189, 199, 209, 220, 232, 244, 256};
         for (int picture = 1; picture <= 12; ++picture) {
             h->app().timeline().move(AppFrames::resultLabel(picture));
             h->frames(5);
-            QCOMPARE(h->frame(), AppFrames::resultFrame(picture));
+            QCOMPARE(h->frame(), resultFrames[picture - 1]);
         }
     }
 
