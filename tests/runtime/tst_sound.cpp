@@ -2,7 +2,6 @@
 #include <QTest>
 
 #include "AudioMixer.h"
-#include "Cues.h"
 #include "DeviceSound.h"
 #include "LogCapture.h"
 
@@ -13,6 +12,41 @@ class SoundTest : public QObject {
 
     static std::shared_ptr<const Pcm> tone(std::initializer_list<qint16> samples) {
         return std::make_shared<const Pcm>(Pcm{samples});
+    }
+    static QStringList assets() { return {QStringLiteral("low"), QStringLiteral("high")}; }
+    // A folder holding a short tone, in the shipped format, for each of `assets()`.
+    static void writeTones(const QTemporaryDir& dir) {
+        for (const QString& asset : assets()) {
+            QByteArray samples;
+            for (int i = 0; i < 4410; ++i) {
+                const qint16 sample =
+                    qint16((i % 100 < 50 ? 1 : -1) * (asset == "low" ? 3000 : 6000));
+                samples.append(char(sample & 0xff)).append(char((sample >> 8) & 0xff));
+            }
+            QFile file(dir.filePath(asset + ".wav"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(wavHeader(quint32(samples.size())) + samples);
+        }
+    }
+    static QByteArray wavHeader(quint32 dataBytes) {
+        QByteArray header;
+        auto u32 = [&](quint32 v) {
+            for (int i = 0; i < 4; ++i) header.append(char((v >> (8 * i)) & 0xff));
+        };
+        auto u16 = [&](quint16 v) { header.append(char(v & 0xff)).append(char(v >> 8)); };
+        header.append("RIFF");
+        u32(36 + dataBytes);
+        header.append("WAVEfmt ");
+        u32(16);
+        u16(1);  // PCM
+        u16(1);  // mono
+        u32(Pcm::kSampleRate);
+        u32(Pcm::kSampleRate * 2);
+        u16(2);
+        u16(16);
+        header.append("data");
+        u32(dataBytes);
+        return header;
     }
     static std::vector<qint16> pull(AudioMixer& mixer, int count) {
         std::vector<qint16> out(static_cast<size_t>(count));
@@ -47,16 +81,6 @@ private slots:
         QCOMPARE(pull(mixer, 3), (std::vector<qint16>{0, 0, 0}));
     }
 
-    void theShippedSoundsLoad() {
-        for (const QString& asset : cueAssets()) {
-            QString error;
-            const auto pcm = loadWav(QStringLiteral(":/assets/sounds/%1.wav").arg(asset), &error);
-            QVERIFY2(pcm, qPrintable(asset + ": " + error));
-            const double seconds = double(pcm->samples.size()) / Pcm::kSampleRate;
-            QVERIFY2(seconds > 0.1 && seconds < 3.0, qPrintable(asset));
-        }
-    }
-
     void aBadSoundFileIsNamedAndStaysSilent_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("problem");
@@ -69,18 +93,16 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, problem);
         QTemporaryDir dir;
-        for (const QString& asset : cueAssets())
-            QFile::copy(QStringLiteral(":/assets/sounds/%1.wav").arg(asset),
-                        dir.filePath(asset + ".wav"));
-        QFile bad(dir.filePath(QStringLiteral("tring.wav")));
+        writeTones(dir);
+        QFile bad(dir.filePath(QStringLiteral("high.wav")));
         QFile::setPermissions(bad.fileName(), QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
         bad.write(bytes);
         bad.close();
         LogCapture log;
-        DeviceSound sound(dir.path(), cueAssets());
+        DeviceSound sound(dir.path(), assets());
         QCOMPARE(log.lines, QStringList{bad.fileName() + " not loaded: " + problem});
-        sound.play(QStringLiteral("tring"));  // silence, and nothing more said
+        sound.play(QStringLiteral("high"));  // silence, and nothing more said
         QCOMPARE(log.lines.size(), 1);
     }
 
@@ -92,10 +114,12 @@ private slots:
             qInstallMessageHandler([](QtMsgType, const QMessageLogContext& c, const QString& m) {
                 messages << QString::fromLatin1(c.category) + ": " + m;
             });
+        QTemporaryDir dir;
+        writeTones(dir);
         {
-            DeviceSound sound(QStringLiteral(":/assets/sounds"), cueAssets());
+            DeviceSound sound(dir.path(), assets());
             for (int round = 0; round < 3; ++round)
-                for (const QString& asset : cueAssets()) sound.play(asset);
+                for (const QString& asset : assets()) sound.play(asset);
             sound.stopAll();
             QTest::qWait(50);
         }

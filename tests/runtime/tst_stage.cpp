@@ -2,11 +2,8 @@
 #include <QTest>
 
 #include "Clip.h"
-#include "Harness.h"
-#include "Layout.h"
-#include "ManualClock.h"
-#include "Stage.h"
 #include "StageOverlay.h"
+#include "TreeStage.h"
 
 namespace {
 
@@ -34,15 +31,12 @@ public:
 class StageTest : public QObject {
     Q_OBJECT
 
-    std::optional<Layout> layout_;
-    ManualClock clock_;
-    std::optional<Timeline> timeline_;
-    std::optional<Stage> stage_;
+    TreeStage tree_;
 
-    Stage& stage() { return *stage_; }
+    Stage& stage() { return *tree_.stage; }
     template <class T>
     T& get(const char* path) {
-        return layout_->get<T>(QString::fromLatin1(path));
+        return tree_.get<T>(path);
     }
     QString hitName(QPointF p) {
         DisplayObject* hit = stage().hitTest(p);
@@ -60,13 +54,7 @@ class StageTest : public QObject {
     }
 
 private slots:
-    void init() {
-        layout_.emplace(Layout::load(QStringLiteral(TEST_DATA_DIR "/tree.svg")));
-        timeline_.emplace(1);
-        timeline_->addScene(1, 1, layout_->root());
-        stage_.emplace(clock_, *timeline_);
-        timeline_->start();
-    }
+    void init() { tree_.load(QStringLiteral("tree.svg")); }
 
     void anObjectDrawnAsOnePictureLooksAsItsArtDoes() {
         Clip& card = get<Clip>("card");
@@ -313,7 +301,7 @@ private slots:
 
     void tapPointReachesTheObject() {
         for (const char* name : {"ring", "cover", "a1", "card", "go"}) {
-            DisplayObject& object = *layout_->root().find(QString::fromLatin1(name));
+            DisplayObject& object = *tree_.layout->root().find(QString::fromLatin1(name));
             const auto point = stage().tapPoint(object);
             QVERIFY2(point, name);
             QCOMPARE(stage().hitTest(*point), &object);
@@ -325,7 +313,7 @@ private slots:
         const Layout layout = Layout::load(QStringLiteral(TEST_DATA_DIR "/frames.svg"));
         Timeline timeline(1);
         timeline.addScene(1, 1, layout.root());
-        Stage stage(clock_, timeline);
+        Stage stage(tree_.clock, timeline);
         timeline.start();
         const QSize size(1280, 720);
         QImage kept(size, QImage::Format_ARGB32_Premultiplied);
@@ -357,50 +345,6 @@ private slots:
         damage = paintDamage();
         QVERIFY(damage.contains(sun) && damage.contains(ballAfter) && damage.contains(tail));
         QCOMPARE(kept, wholePicture());
-    }
-
-    void paintingWhatChangedGivesTheWholePicture_data() {
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("1280x720") << QSize(1280, 720);
-        QTest::newRow("letterboxed 1000x700") << QSize(1000, 700);
-    }
-    void paintingWhatChangedGivesTheWholePicture() {
-        // The window paints only the damage over its last frame. Whenever things come to
-        // rest, that must be exactly the picture a whole repaint gives: a part left unpainted
-        // stays wrong. (While art scales, a clipped blit may sample a row apart.)
-        QFETCH(QSize, size);
-        Harness h;
-        h.launch();
-        QImage kept(size, QImage::Format_ARGB32_Premultiplied);
-        auto paintDamage = [&] {
-            const QRegion damage = h.stage().damage(size);
-            if (damage.isEmpty()) return;
-            QPainter painter(&kept);
-            h.stage().render(painter, size, 1.0, damage);
-        };
-        auto atRest = [&](double seconds) {
-            for (int i = 0; i < int(seconds * Stage::kTicksPerSecond); ++i) {
-                h.frames(1);
-                paintDamage();
-            }
-            QImage whole(size, QImage::Format_ARGB32_Premultiplied);
-            QPainter painter(&whole);
-            h.stage().render(painter, size);
-            return kept == whole;
-        };
-        paintDamage();
-        QVERIFY(atRest(5));  // the intro, then the title pops in
-        h.app().timeline().move(QStringLiteral("pilih2"));
-        QVERIFY(atRest(4));
-        h.app().timeline().move(QStringLiteral("pc_1"));
-        QVERIFY(atRest(4));
-        QVERIFY(h.chooseShade(1) && h.tap(QStringLiteral("a1")) && h.tap(QStringLiteral("a2")));
-        QVERIFY(atRest(0.1));
-        QVERIFY(h.tap(QStringLiteral("btnok_1")));  // wrong: the message floats up and away
-        QVERIFY(atRest(2));
-        QVERIFY(h.colourByKey(1) && h.tap(QStringLiteral("btnok_1")));
-        QCOMPARE(h.label(), QStringLiteral("hc_1"));
-        QVERIFY(atRest(4));
     }
 };
 

@@ -1,69 +1,60 @@
 #include <QEasingCurve>
 #include <QTest>
 
-#include "Clip.h"
 #include "ManualClock.h"
-#include "PopIns.h"
 #include "Stage.h"
 
-// The pop-in: 0 at once, the elastic curve with Qt's defaults, exactly the target at three
-// seconds of clock time, whatever the frame rate.
+// The stage's animations: the start value at once, the elastic ease-out with Qt's defaults in
+// between, exactly the end value once the duration has passed, by clock time and not by the
+// number of ticks; a stopped one sets nothing more.
 class TweenTest : public QObject {
     Q_OBJECT
 
     ManualClock clock_;
     Timeline timeline_{1};
     Stage stage_{clock_, timeline_};
-    PopIns popIns_{stage_};
+
+    void tick(double seconds) {
+        clock_.advance(seconds);
+        stage_.tick();
+    }
 
 private slots:
-    void takesThreeSecondsAtAnyFrameRate_data() {
+    void followsTheCurveByClockTime_data() {
         QTest::addColumn<int>("fps");
-        QTest::newRow("a slow phone at 7 fps") << 7;
-        QTest::newRow("30 fps") << 30;
+        QTest::newRow("7 fps") << 7;
         QTest::newRow("60 fps") << 60;
-        QTest::newRow("a 144 Hz screen") << 144;
+        QTest::newRow("144 fps") << 144;
     }
-    void takesThreeSecondsAtAnyFrameRate() {
+    void followsTheCurveByClockTime() {
         QFETCH(int, fps);
-        Clip button(QStringLiteral("b"));
+        double value = -1;
         const double start = clock_.seconds();
-        popIns_.popIn(button, 1.5);
-        QCOMPARE(button.scaleX(), 0.0);
-        QCOMPARE(button.scaleY(), 0.0);
+        stage_.animate([&](double v) { value = v; }, 10.0, 30.0, 2.0);
+        QCOMPARE(value, 10.0);
         const QEasingCurve curve(QEasingCurve::OutElastic);
-        double highest = 0;
-        for (;;) {
-            clock_.advance(1.0 / fps);
-            stage_.tick();
-            const double elapsed = clock_.seconds() - start;
-            if (elapsed >= PopIns::kSeconds) {
-                QCOMPARE(button.scaleX(), 1.5);
-                QCOMPARE(button.scaleY(), 1.5);
-                QVERIFY(!stage_.isAnimating());
-                break;
-            }
+        while (clock_.seconds() - start < 2.0) {
             QVERIFY(stage_.isAnimating());
-            QCOMPARE(button.scaleX(), 1.5 * curve.valueForProgress(elapsed / PopIns::kSeconds));
-            QCOMPARE(button.scaleY(), button.scaleX());
-            highest = std::max(highest, button.scaleX());
+            tick(1.0 / fps);
+            const double elapsed = clock_.seconds() - start;
+            QCOMPARE(value,
+                     elapsed >= 2.0 ? 30.0 : 10.0 + 20.0 * curve.valueForProgress(elapsed / 2.0));
         }
-        if (fps >= 30) QVERIFY(highest > 1.5);  // it overshoots before it settles
+        QVERIFY(!stage_.isAnimating());
+        tick(1.0);
+        QCOMPARE(value, 30.0);
     }
 
-    void aNewPopInRestartsFromZero() {
-        Clip button(QStringLiteral("b"));
-        popIns_.popIn(button, 1.0);
-        clock_.advance(2.0);
-        stage_.tick();
-        popIns_.popIn(button, 1.0);
-        QCOMPARE(button.scaleX(), 0.0);
-        clock_.advance(1.5);  // the first one's end has passed; it must not land now
-        stage_.tick();
-        QCOMPARE(button.scaleX(), QEasingCurve(QEasingCurve::OutElastic).valueForProgress(0.5));
-        clock_.advance(1.5);
-        stage_.tick();
-        QCOMPARE(button.scaleX(), 1.0);
+    void aStoppedAnimationSetsNothingMore() {
+        double value = -1;
+        const auto tween = stage_.animate([&](double v) { value = v; }, 0.0, 1.0, 1.0);
+        tick(0.5);
+        const double halfway = value;
+        QVERIFY(halfway > 0.0 && halfway != 1.0);
+        tween->stop();
+        QVERIFY(!stage_.isAnimating());
+        tick(1.0);
+        QCOMPARE(value, halfway);
     }
 };
 

@@ -2,9 +2,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "Layout.h"
-#include "ManualClock.h"
-#include "Stage.h"
+#include "TreeStage.h"
 #include "Window.h"
 
 // The desktop window feeds the stage: mouse and the first finger tap, other fingers do
@@ -13,10 +11,7 @@
 class WindowTest : public QObject {
     Q_OBJECT
 
-    std::optional<Layout> layout_;
-    ManualClock clock_;
-    std::optional<Timeline> timeline_;
-    std::optional<Stage> stage_;
+    TreeStage tree_;
     std::unique_ptr<Window> window_;
     QPointingDevice* touchscreen_ = QTest::createTouchDevice();
     int taps_ = 0;
@@ -28,15 +23,11 @@ class WindowTest : public QObject {
 
 private slots:
     void init() {
-        layout_.emplace(Layout::load(QStringLiteral(TEST_DATA_DIR "/tree.svg")));
-        timeline_.emplace(1);
-        timeline_->addScene(1, 1, layout_->root());
-        stage_.emplace(clock_, *timeline_);
-        timeline_->start();
+        tree_.load(QStringLiteral("tree.svg"));
         taps_ = 0;
-        layout_->get<Clip>(QStringLiteral("ring"))
-            .addTapHandler(QStringLiteral("t"), [this](const TapEvent&) { ++taps_; });
-        window_ = std::make_unique<Window>(&*stage_);
+        tree_.get<Clip>("ring").addTapHandler(QStringLiteral("t"),
+                                              [this](const TapEvent&) { ++taps_; });
+        window_ = std::make_unique<Window>(&*tree_.stage);
         window_->resize(640, 480);  // letterboxed: 640x360 in the middle
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -64,7 +55,7 @@ private slots:
     }
     void aTapIsOnScreenAsSoonAsItIsHandled() {
         QFETCH(bool, touch);
-        Clip& ring = layout_->get<Clip>(QStringLiteral("ring"));
+        Clip& ring = tree_.get<Clip>("ring");
         ring.addTapHandler(QStringLiteral("hide"),
                            [&ring](const TapEvent&) { ring.setVisible(false); });
         QTRY_COMPARE(ringOnScreen(), QColor(0xe8, 0x45, 0x3c));
@@ -90,7 +81,7 @@ private slots:
         QCOMPARE(taps_, 0);
         QCOMPARE(window_->screen()->grabWindow(window_->winId()).toImage().pixelColor(5, 5),
                  Stage::kBackdrop);
-        window_->attach(*stage_);
+        window_->attach(*tree_.stage);
         QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, ringInWindow());
         QCOMPARE(taps_, 1);
     }
@@ -116,27 +107,28 @@ private slots:
         QFETCH(double, gap);
         QFETCH(int, taps);
         window_.reset();
-        Layout two = layout_->copy();
-        timeline_.emplace(2);
-        timeline_->addLabel(QStringLiteral("two"), 2);
-        timeline_->addScene(1, 1, layout_->root());
-        timeline_->addScene(2, 2, two.root());
-        stage_.emplace(clock_, *timeline_);
-        timeline_->start();
-        timeline_->stop();
-        layout_->get<Clip>(QStringLiteral("ring"))
-            .addTapHandler(QStringLiteral("move"),
-                           [this](const TapEvent&) { timeline_->move(QStringLiteral("two")); });
+        Layout two = tree_.layout->copy();
+        tree_.stage.reset();
+        tree_.timeline.emplace(2);
+        tree_.timeline->addLabel(QStringLiteral("two"), 2);
+        tree_.timeline->addScene(1, 1, tree_.layout->root());
+        tree_.timeline->addScene(2, 2, two.root());
+        tree_.stage.emplace(tree_.clock, *tree_.timeline);
+        tree_.timeline->start();
+        tree_.timeline->stop();
+        tree_.get<Clip>("ring").addTapHandler(QStringLiteral("move"), [this](const TapEvent&) {
+            tree_.timeline->move(QStringLiteral("two"));
+        });
         two.get<Clip>(QStringLiteral("ring"))
             .addTapHandler(QStringLiteral("t"), [this](const TapEvent&) { ++taps_; });
-        window_ = std::make_unique<Window>(&*stage_);
+        window_ = std::make_unique<Window>(&*tree_.stage);
         window_->resize(640, 480);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, ringInWindow());
-        QCOMPARE(timeline_->currentFrame(), 2);
+        QCOMPARE(tree_.timeline->currentFrame(), 2);
         taps_ = 0;  // the first screen's ring counts too
-        clock_.advance(gap);
+        tree_.clock.advance(gap);
         QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, ringInWindow());
         QCOMPARE(taps_, taps);
         window_.reset();
@@ -144,13 +136,13 @@ private slots:
 
     void escapeIsTheBackKey() {
         int backs = 0;
-        stage_->addKeyDownListener([&](KeyEvent& e) {
+        tree_.stage->addKeyDownListener([&](KeyEvent& e) {
             backs += e.key == Qt::Key_Back;
             e.defaultPrevented = true;
         });
         QTest::keyClick(window_.get(), Qt::Key_Escape);
         QCOMPARE(backs, 1);
-        QVERIFY(!stage_->hasQuit());
+        QVERIFY(!tree_.stage->hasQuit());
     }
 
     void f11TogglesFullScreen() {

@@ -2,15 +2,17 @@
 
 #include "App.h"
 #include "AppFrames.h"
+#include "Cues.h"
 #include "FirstScreen.h"
 #include "Harness.h"
 #include "Layout.h"
 #include "Shape.h"
+#include "Wav.h"
 
 #include <QDir>
 #include <QPainter>
 
-// Every shipped layout against what the program and a child's fingers need of it.
+// Every shipped layout and sound against what the program and a child's fingers need of it.
 class AssetsTest : public QObject {
     Q_OBJECT
 
@@ -38,6 +40,16 @@ class AssetsTest : public QObject {
     }
 
 private slots:
+    void theShippedSoundsLoad() {
+        for (const QString& asset : cueAssets()) {
+            QString error;
+            const auto pcm = loadWav(QStringLiteral(":/assets/sounds/%1.wav").arg(asset), &error);
+            QVERIFY2(pcm, qPrintable(asset + ": " + error));
+            const double seconds = double(pcm->samples.size()) / Pcm::kSampleRate;
+            QVERIFY2(seconds > 0.1 && seconds < 3.0, qPrintable(asset));
+        }
+    }
+
     void everyLayoutLoadsAndAllItsArtDraws() {
         const QStringList files = QDir(QStringLiteral(":/assets/layouts")).entryList({"*.svg"});
         QVERIFY(files.size() >= 30);
