@@ -12,11 +12,11 @@ void Button::setPressed(bool pressed) {
     changed();
 }
 
-std::vector<DisplayObject*> Button::drawnChildren() const {
+std::vector<DisplayObject*> Button::drawnChildren(bool pressed) const {
     std::vector<DisplayObject*> drawn;
     for (const auto& child : children()) {
-        if (child.get() == up_ && pressed_) continue;
-        if (child.get() == down_ && !pressed_) continue;
+        if (child.get() == up_ && pressed) continue;
+        if (child.get() == down_ && !pressed) continue;
         drawn.push_back(child.get());
     }
     return drawn;

@@ -11,7 +11,9 @@ public:
     bool isPressed() const { return pressed_; }
     void setPressed(bool pressed);
 
-    std::vector<DisplayObject*> drawnChildren() const override;
+    std::vector<DisplayObject*> drawnChildren() const override { return drawnChildren(pressed_); }
+    // The children drawn in the down look (`pressed`) or the up look.
+    std::vector<DisplayObject*> drawnChildren(bool pressed) const;
     std::unique_ptr<DisplayObject> clone() const override;
 
 private:

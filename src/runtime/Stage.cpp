@@ -31,8 +31,10 @@ bool anyClip(const DisplayObject& object, const std::function<bool(const Clip&)>
 }
 
 // The innermost tappable object whose drawn art lies under the point, topmost first. Art
-// outside every tappable object never takes the tap, so it cannot block one either.
-DisplayObject* hitIn(DisplayObject& object, QPointF inParent, DisplayObject* owner) {
+// outside every tappable object never takes the tap, so it cannot block one either. `lifted`,
+// a button, is taken in its up look whatever it shows.
+DisplayObject* hitIn(DisplayObject& object, QPointF inParent, DisplayObject* owner,
+                     const DisplayObject* lifted) {
     if (!object.visible()) return nullptr;
     bool invertible = false;
     const QTransform toLocal = object.localTransform().inverted(&invertible);
@@ -41,10 +43,18 @@ DisplayObject* hitIn(DisplayObject& object, QPointF inParent, DisplayObject* own
     if (object.isTappable()) owner = &object;
     if (object.kind() == DisplayObject::Kind::Shape)
         return owner && static_cast<Shape&>(object).covers(local) ? owner : nullptr;
-    const auto children = object.drawnChildren();
+    const auto children = &object == lifted ? static_cast<Button&>(object).drawnChildren(false)
+                                            : object.drawnChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (auto* hit = hitIn(**it, local, owner)) return hit;
+        if (auto* hit = hitIn(**it, local, owner, lifted)) return hit;
     return nullptr;
+}
+
+DisplayObject* hitOnScreen(Clip* root, QPointF point, const DisplayObject* lifted) {
+    if (!root || point.x() < 0 || point.y() < 0 || point.x() >= Stage::kDesignWidth ||
+        point.y() >= Stage::kDesignHeight)
+        return nullptr;
+    return hitIn(*root, point, nullptr, lifted);
 }
 
 struct Fit {
@@ -264,10 +274,12 @@ void Stage::release(QPointF point) {
 }
 
 DisplayObject* Stage::hitTest(QPointF point) const {
-    if (point.x() < 0 || point.y() < 0 || point.x() >= kDesignWidth || point.y() >= kDesignHeight)
-        return nullptr;
-    Clip* root = screen();
-    return root ? hitIn(*root, point, nullptr) : nullptr;
+    return hitOnScreen(screen(), point, nullptr);
+}
+
+DisplayObject* Stage::hitTestOnRelease(QPointF point, const DisplayObject* pressed) const {
+    const bool button = pressed && pressed->kind() == DisplayObject::Kind::Button;
+    return hitOnScreen(screen(), point, button ? pressed : nullptr);
 }
 
 std::optional<QPointF> Stage::tapPoint(const DisplayObject& object) const {

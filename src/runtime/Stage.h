@@ -73,6 +73,9 @@ public:
     void press(QPointF point);
     void release(QPointF point);
     DisplayObject* hitTest(QPointF point) const;
+    // What a release at `point` reaches while `pressed` is held: a release lifts a button's
+    // down look before it asks, so its up look decides. Changes nothing.
+    DisplayObject* hitTestOnRelease(QPointF point, const DisplayObject* pressed) const;
     // A point where a tap reaches `object` as things stand now, nearest its centre.
     std::optional<QPointF> tapPoint(const DisplayObject& object) const;
 

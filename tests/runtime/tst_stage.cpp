@@ -215,6 +215,20 @@ private slots:
         QVERIFY(!go.isPressed());
     }
 
+    void aReleaseIsJudgedByTheUpLook() {
+        // (143, 560) is on the up look's edge, outside the smaller down look.
+        Button& go = get<Button>("go");
+        int taps = 0;
+        go.addTapHandler(QStringLiteral("t"), [&](const TapEvent&) { ++taps; });
+        stage().press(QPointF(200, 560));
+        QCOMPARE(stage().hitTest(QPointF(143, 560)), nullptr);
+        QCOMPARE(stage().hitTestOnRelease(QPointF(143, 560), &go), &go);
+        QCOMPARE(stage().hitTestOnRelease(QPointF(900, 100), &go), nullptr);
+        QVERIFY(go.isPressed());  // asking changed nothing
+        stage().release(QPointF(143, 560));
+        QCOMPARE(taps, 1);
+    }
+
     void rendersLetterboxedAtAnySize_data() {
         QTest::addColumn<QSize>("size");
         QTest::newRow("design size") << QSize(1280, 720);
