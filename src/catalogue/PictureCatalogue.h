@@ -122,13 +122,6 @@ constexpr const Entry& entry(int picture) {
     return kEntries[size_t(picture - 1)];
 }
 
-// How many pictures selection screen `screen` offers.
-constexpr int picturesOn(int screen) {
-    int count = 0;
-    for (const Entry& e : kEntries) count += e.selectionScreen == screen ? 1 : 0;
-    return count;
-}
-
 // What the rest of the app relies on, checked as the table is compiled.
 namespace checks {
 

@@ -133,7 +133,7 @@ private slots:
         QVERIFY(h->tap("btnok_1"));
         QVERIFY(h->tap("btnok_1"));
         QVERIFY(h->tap("btnkembalipc_1"));
-        h->frames(144);
+        h->throughInterlude();
         open(1);
         QCOMPARE(h->app().ads().hitungiklanklik(1), 0);
         h->ads.calls.clear();
@@ -163,7 +163,7 @@ private slots:
         h->ads.calls.clear();
         QVERIFY(h->tap("btnkembalipc_2"));
         QCOMPARE(h->ads.calls, QStringList{"ready?"});  // asked all the same
-        h->frames(144);
+        h->throughInterlude();
         QCOMPARE(h->label(), QStringLiteral("pilih1"));
     }
 

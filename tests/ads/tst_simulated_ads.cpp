@@ -71,7 +71,7 @@ private slots:
         QVERIFY(h->tap("btnkembalipc_2"));  // picture 2's back offers slot 1a
         QVERIFY(network->isInterstitialShowing());
         QCOMPARE(h->label(), QStringLiteral("loading1"));  // the move went on underneath
-        h->frames(144);
+        h->throughInterlude();
         QCOMPARE(h->label(), QStringLiteral("pilih1"));
         const auto under = h->stage().tapPoint(h->object("btnkepc_3"));
         h->stage().press(*under);
@@ -133,7 +133,7 @@ private slots:
             }
             tap(QStringLiteral("btnok_%1").arg(picture));
             tap(QStringLiteral("btnnexthc_%1").arg(picture));
-            h->frames(144);
+            h->throughInterlude();
         }
         for (int slot = 1; slot <= 12; ++slot) {
             QString error;

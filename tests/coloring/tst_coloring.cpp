@@ -216,7 +216,7 @@ private slots:
         } else {
             QVERIFY(h->tap("btnkembalipc_2"));
         }
-        h->frames(144);
+        h->throughInterlude();
         QCOMPARE(h->label(), QStringLiteral("pilih1"));
         h->seconds(0.5);
         QVERIFY(h->tap("btnkepc_2"));
@@ -354,7 +354,7 @@ private slots:
                  std::optional<QByteArray>("1"));
         QCOMPARE(h->label(),
                  picture <= 6 ? QStringLiteral("loading1") : QStringLiteral("loading2"));
-        h->frames(144);
+        h->throughInterlude();
         QCOMPARE(h->label(), picture <= 6 ? QStringLiteral("pilih1") : QStringLiteral("pilih2"));
         QCOMPARE(clip(QStringLiteral("btnkepc_%1").arg(picture)).currentFrame(), 2);
     }
@@ -391,7 +391,7 @@ private slots:
         QVERIFY(h->colourByKey(6));
         QVERIFY(h->tap("btnok_6"));
         QVERIFY(h->tap("btnnexthc_6"));
-        h->frames(144);
+        h->throughInterlude();
         QCOMPARE(h->app().selection().totbintang1(), 6);
         QVERIFY(h->tap("btnnextp_1"));
         QVERIFY(!h->object("gembok_7").visible());

@@ -1,6 +1,5 @@
 #include "Harness.h"
 
-#include <QTest>
 #include <cmath>
 
 #include "AppFrames.h"
@@ -78,17 +77,25 @@ void Harness::writeProgress(int slot, const QByteArray& content) {
 }
 
 void Harness::unlockScreen2() {
-    for (int slot = 1; slot <= 6; ++slot) writeProgress(slot, "1");
+    for (const PictureCatalogue::Entry& entry : PictureCatalogue::kEntries)
+        if (entry.selectionScreen == 1) writeProgress(entry.progressSlot(), "1");
+}
+
+void Harness::throughInterlude() {
+    frames(AppFrames::kInterludeTicks);
 }
 
 bool Harness::chooseShade(int shade) {
-    return tap(QStringLiteral("pensil") + Palette::colourNames()[size_t((shade - 1) / 8)]) &&
-           tap(Palette::swatchName(shade));
+    return tap(Palette::pencilName(shade)) && tap(Palette::swatchName(shade));
 }
 
 bool Harness::colourByKey(int picture) {
+    return colourByKey(picture, 1, PictureCatalogue::entry(picture).regionCount);
+}
+
+bool Harness::colourByKey(int picture, int first, int last) {
     const PictureCatalogue::Entry& entry = PictureCatalogue::entry(picture);
-    for (int region = 1; region <= entry.regionCount; ++region)
+    for (int region = first; region <= last; ++region)
         if (!chooseShade(entry.expectedShade(region)) || !tap(QStringLiteral("a%1").arg(region)))
             return false;
     return true;

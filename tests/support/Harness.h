@@ -41,12 +41,15 @@ public:
 
     // A progress file as if left by earlier play (for the next title entry to read).
     void writeProgress(int slot, const QByteArray& content);
-    // Pictures 1 to 6 completed on disk: screen 2 unlocks after the next title entry.
+    // The pictures of screen 1 completed on disk: screen 2 unlocks after the next title entry.
     void unlockScreen2();
+    // The frame ticks from a move to a loading interlude to its selection screen.
+    void throughInterlude();
     // Taps the shade's pencil, then its swatch.
     bool chooseShade(int shade);
-    // Every region of the open page tapped with its answer-key shade.
+    // Every region of the open page tapped with its answer-key shade; or regions first..last.
     bool colourByKey(int picture);
+    bool colourByKey(int picture, int first, int last);
 
     App& app() { return *app_; }
     Stage& stage() { return app_->stage(); }
