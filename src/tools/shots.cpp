@@ -11,18 +11,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 
-#include "App.h"
 #include "AppFrames.h"
-#include "Clock.h"
-#include "Palette.h"
+#include "Harness.h"
 #include "PictureCatalogue.h"
 #include "SimulatedAdNetwork.h"
-#include "Sound.h"
-#include "Storage.h"
 
 namespace {
 
@@ -83,57 +78,16 @@ std::optional<WholePixelTap> wholePixelTap(const Stage& stage, const DisplayObje
     return best;
 }
 
-class ShotClock : public Clock {
+// Writes what the stage shows, as the tests' harness walks the app.
+class Camera {
 public:
-    double seconds() const override { return now; }
-    double now = 0;
-};
-
-class SilentSound : public Sound {
-public:
-    void play(const QString&) override {}
-    void stopAll() override {}
-};
-
-class Walker {
-public:
-    Walker(App& app, ShotClock& clock, QDir out) : app_(app), clock_(clock), out_(std::move(out)) {}
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock_.now += 1.0 / Stage::kTicksPerSecond;
-            app_.stage().tick();
-        }
-    }
+    Camera(Harness& h, QDir out) : h_(h), out_(std::move(out)) {}
 
     // Lets every pop-in settle, so the picture shows the screen at rest.
-    void settle() { frames(Stage::kTicksPerSecond * 3 + 1); }
-
-    bool tap(const QString& path) {
-        DisplayObject* object = app_.stage().screen()->find(path);
-        const auto point = object ? app_.stage().tapPoint(*object) : std::nullopt;
-        if (!point) return false;
-        app_.stage().press(*point);
-        app_.stage().release(*point);
-        return true;
-    }
-
-    bool chooseShade(int shade) {
-        return tap(QStringLiteral("pensil") + Palette::colourNames()[size_t((shade - 1) / 8)]) &&
-               tap(Palette::swatchName(shade));
-    }
-
-    // Regions `first` to `last` tapped with their answer-key shade, as a child would.
-    bool colourByKey(const PictureCatalogue::Entry& entry, int first, int last) {
-        bool ok = true;
-        for (int region = first; region <= last; ++region)
-            ok &=
-                chooseShade(entry.expectedShade(region)) && tap(QStringLiteral("a%1").arg(region));
-        return ok;
-    }
+    void settle() { h_.frames(Stage::kTicksPerSecond * 3 + 1); }
 
     bool shoot(const QString& label) {
-        Stage& stage = app_.stage();
+        Stage& stage = h_.stage();
         QImage image(Stage::kDesignWidth, Stage::kDesignHeight,
                      QImage::Format_ARGB32_Premultiplied);
         {
@@ -170,8 +124,8 @@ private:
             saved.emplace_back(at, at->visible());
             at->setVisible(true);
         }
-        const auto near = app_.stage().tapPoint(object);
-        const auto tap = near ? wholePixelTap(app_.stage(), object, *near) : std::nullopt;
+        const auto near = h_.stage().tapPoint(object);
+        const auto tap = near ? wholePixelTap(h_.stage(), object, *near) : std::nullopt;
         for (auto& [at, visible] : saved) at->setVisible(visible);
         return {
             {"path", object.path()},
@@ -190,8 +144,7 @@ private:
         return true;
     }
 
-    App& app_;
-    ShotClock& clock_;
+    Harness& h_;
     QDir out_;
 };
 
@@ -209,58 +162,53 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "colorbook-shots: cannot create %s\n", argv[1]);
         return 1;
     }
-    QTemporaryDir storageDir;
     try {
-        ShotClock clock;
-        SilentSound sound;
-        const Storage storage(storageDir.path());
-        SimulatedAdNetwork ads(clock);
-        App app(Platform{clock, sound, storage, ads, QStringLiteral(":/assets")});
-        app.loadScreens();
-        Walker walk(app, clock, out);
+        Harness h;
+        SimulatedAdNetwork ads(h.clock);
+        h.launch(&ads);
+        Camera camera(h, out);
         bool ok = true;
-        app.start();
-        walk.frames(AppFrames::kIntroLast / 2);
-        ok &= walk.shoot(QStringLiteral("intro"));
-        walk.frames(AppFrames::kIntroLast - AppFrames::kIntroLast / 2);
-        walk.settle();
-        ok &= walk.shoot(QStringLiteral("awal"));
-        ok &= walk.tap(QStringLiteral("btn_mulai"));
-        walk.settle();
-        ok &= walk.shoot(QStringLiteral("pilih1"));
-        ok &= walk.tap(QStringLiteral("btnnextp_1"));
-        walk.settle();
-        ok &= walk.shoot(QStringLiteral("pilih2"));
+        h.frames(AppFrames::kIntroLast / 2);
+        ok &= camera.shoot(QStringLiteral("intro"));
+        h.frames(AppFrames::kIntroLast - AppFrames::kIntroLast / 2);
+        camera.settle();
+        ok &= camera.shoot(QStringLiteral("awal"));
+        ok &= h.tap(QStringLiteral("btn_mulai"));
+        camera.settle();
+        ok &= camera.shoot(QStringLiteral("pilih1"));
+        ok &= h.tap(QStringLiteral("btnnextp_1"));
+        camera.settle();
+        ok &= camera.shoot(QStringLiteral("pilih2"));
         for (const QString& label : {QStringLiteral("loading1"), QStringLiteral("loading2")}) {
-            app.timeline().move(label);
-            walk.frames(72);
-            ok &= walk.shoot(label);
+            h.app().timeline().move(label);
+            h.frames(72);
+            ok &= camera.shoot(label);
         }
         for (const PictureCatalogue::Entry& entry : PictureCatalogue::kEntries) {
             const QString page = AppFrames::pageLabel(entry.picture);
-            app.timeline().move(page);
-            ok &= walk.shoot(page);
+            h.app().timeline().move(page);
+            ok &= camera.shoot(page);
             const int half = entry.regionCount / 2;
-            ok &= walk.colourByKey(entry, 1, half);
-            ok &= walk.shoot(page + QStringLiteral("-half"));
-            ok &= walk.colourByKey(entry, half + 1, entry.regionCount);
-            ok &= walk.shoot(page + QStringLiteral("-coloured"));
-            ok &= walk.tap(QStringLiteral("btnok_%1").arg(entry.picture));
-            walk.settle();
-            ok &= walk.shoot(AppFrames::resultLabel(entry.picture));
+            ok &= h.colourByKey(entry.picture, 1, half);
+            ok &= camera.shoot(page + QStringLiteral("-half"));
+            ok &= h.colourByKey(entry.picture, half + 1, entry.regionCount);
+            ok &= camera.shoot(page + QStringLiteral("-coloured"));
+            ok &= h.tap(QStringLiteral("btnok_%1").arg(entry.picture));
+            camera.settle();
+            ok &= camera.shoot(AppFrames::resultLabel(entry.picture));
         }
         // Progress as a child would have it after some play: screen 2 unlocked, marks shown.
-        for (int picture : {1, 2, 3, 4, 5, 6, 8, 11}) app.progress().markCompleted(picture);
-        app.timeline().move(QStringLiteral("pilih1"));
-        walk.settle();
-        ok &= walk.shoot(QStringLiteral("pilih1-marks"));
-        ok &= walk.tap(QStringLiteral("btnnextp_1"));
-        walk.settle();
-        ok &= walk.shoot(QStringLiteral("pilih2-unlocked"));
+        for (int picture : {1, 2, 3, 4, 5, 6, 8, 11}) h.app().progress().markCompleted(picture);
+        h.app().timeline().move(QStringLiteral("pilih1"));
+        camera.settle();
+        ok &= camera.shoot(QStringLiteral("pilih1-marks"));
+        ok &= h.tap(QStringLiteral("btnnextp_1"));
+        camera.settle();
+        ok &= camera.shoot(QStringLiteral("pilih2-unlocked"));
         // Picture 8's back button offers the interstitial that screen 2 prepared.
-        ok &= walk.tap(QStringLiteral("btnkepc_8")) && walk.tap(QStringLiteral("btnkembalipc_8"));
-        walk.frames(1);
-        ok &= ads.isInterstitialShowing() && walk.shoot(QStringLiteral("interstitial"));
+        ok &= h.tap(QStringLiteral("btnkepc_8")) && h.tap(QStringLiteral("btnkembalipc_8"));
+        h.frames(1);
+        ok &= ads.isInterstitialShowing() && camera.shoot(QStringLiteral("interstitial"));
         return ok ? 0 : 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "colorbook-shots: %s\n", error.what());
