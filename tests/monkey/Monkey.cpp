@@ -475,8 +475,7 @@ void Monkey::colourByKey(int picture) {
     while (echoFrom_ && h_->clock.seconds() - echoFrom_->when < EchoGuard::kSeconds + 0.02) tick();
     for (int region = 1; region <= entry.regionCount; ++region) {
         const int shade = entry.expectedShade(region);
-        const QString pencil =
-            QStringLiteral("pensil") + Palette::colourNames()[size_t((shade - 1) / 8)];
+        const QString pencil = Palette::pencilName(shade);
         const QString regionName = QStringLiteral("a%1").arg(region);
         if (!tapObject(pencil) || !tapObject(Palette::swatchName(shade)) ||
             !tapObject(regionName)) {
@@ -588,11 +587,10 @@ void Monkey::release(QPointF point, const std::function<void()>& deliver) {
     const Before was = before();
     const int frameBefore = h_->frame();
     DisplayObject* pressed = std::exchange(pressed_, nullptr);
-    // A release lifts a button's down look first and then asks what lies under the finger,
-    // so the up look decides; do the same here before asking.
-    if (pressed && pressed->kind() == DisplayObject::Kind::Button)
-        static_cast<Button*>(pressed)->setPressed(false);
-    const bool sameObject = !was.captured && pressed && h_->stage().hitTest(point) == pressed;
+    // Asked before the release, and without lifting the down look: whether the release
+    // lifts it is one of the things checked below.
+    const bool sameObject =
+        !was.captured && pressed && h_->stage().hitTestOnRelease(point, pressed) == pressed;
     if (deliver)
         deliver();
     else
@@ -751,7 +749,8 @@ void Monkey::screenEntered(const QString& screen) {
     if (screen.startsWith(QLatin1String("pc_"))) checkPage(screen.mid(3).toInt(), true);
     if (screen == QLatin1String("pilih1")) {
         quint32 sum = 0;  // the values sum as 32-bit values do, wrapping
-        for (int picture = 1; picture <= 6; ++picture) sum += quint32(heldValue(picture));
+        for (const PictureCatalogue::Entry& entry : PictureCatalogue::kEntries)
+            if (entry.selectionScreen == 1) sum += quint32(heldValue(entry.picture));
         countAtLastSelection1_ = qint32(sum);
     }
     checkScreenMarks(screen);
