@@ -29,7 +29,10 @@ void tapToPixelsFigure(Report& report) {
         DisplayObject& target = app.harness().object(QStringLiteral("a%1").arg(region));
         const auto point = app.stage().tapPoint(target);
         if (!point) qFatal("region %d cannot be tapped", region);
-        const QImage before = app.image();
+        // A copy of its own: a shallow one would make the timed render copy the whole
+        // 1920x1080 picture (and fault its pages in) before painting, which the window never
+        // does.
+        const QImage before = app.image().copy();
         app.stage().press(*point);
         samples.add(millisecondsOf([&] {
             app.stage().release(*point);
