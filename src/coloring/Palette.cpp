@@ -41,6 +41,8 @@ Palette::Palette(const Shell& shell, int picture, const Layout& layout)
     }
     for (int shade = 1; shade <= kShades; ++shade)
         swatches_[size_t(shade - 1)] = &layout.get<Clip>(QStringLiteral("sw/") + swatchName(shade));
+    // The holder shows one face per pencil, and a child goes from pencil to pencil.
+    tempatwarna_.keepFrames();
 }
 
 void Palette::hideHolder() {

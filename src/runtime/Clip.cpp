@@ -35,7 +35,7 @@ void Clip::showFrame(int frame) {
     // that has come round to its first frame plays a loop: it keeps its frames, which it
     // shows again within a second or so, rather than parse and rasterise them every time
     // (leaving the screen lets them go).
-    if (previous_ && previous_ != &next && !looping_) previous_->releaseCaches();
+    if (previous_ && previous_ != &next && !looping_ && !keepsFrames_) previous_->releaseCaches();
     previous_ = &shown;
     current_ = frame;
     listDifferences(shown, next);
@@ -71,5 +71,6 @@ std::unique_ptr<DisplayObject> Clip::clone() const {
     }
     copy->current_ = current_;
     copy->playing_ = playing_;
+    copy->keepsFrames_ = keepsFrames_;
     return copy;
 }

@@ -16,6 +16,11 @@ public:
     int totalFrames() const { return std::max(1, int(frames_.size())); }
     bool isPlaying() const { return playing_; }
 
+    // A clip whose frames are faces the program picks among (one per choice, say) rather than
+    // an animation: it keeps every frame it has shown rasterised, so coming back to a face
+    // draws at once instead of parsing and rasterising it again.
+    void keepFrames() { keepsFrames_ = true; }
+
     void gotoAndStop(int frame);
     void gotoAndPlay(int frame);
     void stop() { playing_ = false; }
@@ -37,4 +42,5 @@ private:
     int current_ = 1;
     bool playing_ = false;
     bool looping_ = false;  // came round from its last frame to its first since it was started
+    bool keepsFrames_ = false;
 };

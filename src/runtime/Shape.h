@@ -31,6 +31,9 @@ public:
     void releaseCaches() override;
     std::unique_ptr<DisplayObject> clone() const override;
 
+    // Whether the art is held rasterised now, ready to be drawn without parsing or painting it.
+    bool holdsRaster() const { return drawing_ && !drawing_->raster.isNull(); }
+
     // Lets go of the shared rasters no shape draws now (a screen was left).
     static void dropUnusedRasters();
 

@@ -2,6 +2,8 @@
 #include <QTest>
 
 #include "Clip.h"
+#include "RenderContext.h"
+#include "Shape.h"
 #include "StageOverlay.h"
 #include "TreeStage.h"
 
@@ -311,6 +313,36 @@ private slots:
         QCOMPARE(image.pixelColor(1000, 580), QColor(0x4cbf56));
         QCOMPARE(image.pixelColor(1000, 500), QColor(0x3a2e4f));  // the outline stays on top
         QCOMPARE(image.pixelColor(880, 580), besideBefore);       // nothing outside the region
+    }
+
+    void aClipOfFacesKeepsTheFacesItLeft_data() {
+        QTest::addColumn<bool>("faces");
+        QTest::newRow("an animation lets go of the frames it has left") << false;
+        QTest::newRow("faces picked among stay rasterised") << true;
+    }
+
+    void aClipOfFacesKeepsTheFacesItLeft() {
+        QFETCH(bool, faces);
+        Clip clip(QStringLiteral("holder"));
+        std::vector<const Shape*> frames;
+        for (const char* fill : {"#e53935", "#43a047", "#1e88e5"}) {
+            auto frame = std::make_unique<Shape>(
+                QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>"
+                           "<g id='content'><rect width='40' height='40' fill='") +
+                fill + "'/></g></svg>");
+            frames.push_back(frame.get());
+            clip.addFrame(std::move(frame));
+        }
+        if (faces) clip.keepFrames();
+        QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        for (const int frame : {1, 2, 3}) {
+            clip.gotoAndStop(frame);
+            RenderContext(1.0).drawChild(painter, clip);
+            QVERIFY(frames[size_t(frame - 1)]->holdsRaster());
+        }
+        QCOMPARE(frames[0]->holdsRaster(), faces);
+        QVERIFY(frames[1]->holdsRaster());
     }
 
     void tapPointReachesTheObject() {
