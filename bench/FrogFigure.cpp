@@ -15,6 +15,7 @@
 
 #include "AppFrames.h"
 #include "BenchApp.h"
+#include "ChildProcess.h"
 #include "Figures.h"
 #include "Palette.h"
 #include "PictureCatalogue.h"
@@ -88,18 +89,9 @@ struct Usage {
     double switches = 0;
 };
 
-double ticksToSeconds(const QByteArray& statText, int utimeField) {
-    // Fields after the command name, which is in parentheses and may hold spaces.
-    const QList<QByteArray> fields = statText.mid(statText.lastIndexOf(')') + 2).split(' ');
-    return double(fields.value(utimeField).toLongLong() +
-                  fields.value(utimeField + 1).toLongLong()) /
-           double(sysconf(_SC_CLK_TCK));
-}
-
 Usage usageOf(pid_t pid) {
     Usage usage;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (stat.open(QIODevice::ReadOnly)) usage.cpuSeconds = ticksToSeconds(stat.readAll(), 11);
+    usage.cpuSeconds = cpuSecondsOf(pid);
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile status(tasks.filePath(task + QStringLiteral("/status")));
@@ -131,16 +123,7 @@ void frogScreenFigure(Report& report, const ProcessTools& tools) {
     const std::vector<Click> clicks = clicksToResultScreen();
     QTemporaryDir dataHome;
     const QByteArray dataVariable = ("XDG_DATA_HOME=" + dataHome.path()).toLocal8Bit();
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        putenv(const_cast<char*>("QT_QPA_PLATFORM=xcb"));
-        putenv(const_cast<char*>(dataVariable.constData()));
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        execl(tools.appBinary, tools.appBinary, nullptr);
-        _exit(127);
-    }
+    const pid_t child = startQuietly(tools.appBinary, {"QT_QPA_PLATFORM=xcb", dataVariable});
     QByteArray window;
     const bool found =
         xdotool({QStringLiteral("search"), QStringLiteral("--sync"),

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <ctime>
 
+#include "ChildProcess.h"
 #include "Figures.h"
 #include "Report.h"
 #include "Samples.h"
@@ -37,18 +38,11 @@ FirstFrame firstFrame(const ProcessTools& tools, const char* binary, const QStri
     const QByteArray preload = QByteArray("LD_PRELOAD=") + tools.probe;
     const QByteArray probeOut = "COLORBOOK_PROBE_OUT=" + out;
     const QByteArray probeArt = "COLORBOOK_PROBE_ART=1";
-    std::fflush(stdout);
     const qint64 started = monotonicNs();
-    const pid_t child = fork();
-    if (child == 0) {
-        for (const QByteArray* v : {&platformVariable, &dataVariable, &preload, &probeOut})
-            putenv(const_cast<char*>(v->constData()));
-        if (untilArt) putenv(const_cast<char*>(probeArt.constData()));
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        execl(binary, binary, nullptr);
-        _exit(127);
-    }
+    const pid_t child =
+        untilArt
+            ? startQuietly(binary, {platformVariable, dataVariable, preload, probeOut, probeArt})
+            : startQuietly(binary, {platformVariable, dataVariable, preload, probeOut});
     int status = 0;
     waitpid(child, &status, 0);
     QFile result(QString::fromLocal8Bit(out));
@@ -136,17 +130,6 @@ void startUpFigures(Report& report, const ProcessTools& tools) {
 
 namespace {
 
-// User and system CPU seconds a process has used so far.
-double cpuSeconds(pid_t pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray text = stat.readAll();
-    // Fields after the command name, which is in parentheses and may hold spaces.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return double(fields.value(11).toLongLong() + fields.value(12).toLongLong()) /
-           double(sysconf(_SC_CLK_TCK));
-}
-
 // Runs this program again with `mode` and reads the numbers it prints, one "name value" per
 // line.
 QHash<QString, double> walk(const ProcessTools& tools, const QString& mode) {
@@ -172,20 +155,11 @@ void idleWindowFigure(Report& report, const ProcessTools& tools) {
     }
     QTemporaryDir dataHome;
     const QByteArray dataVariable = ("XDG_DATA_HOME=" + dataHome.path()).toLocal8Bit();
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        putenv(const_cast<char*>("QT_QPA_PLATFORM=xcb"));
-        putenv(const_cast<char*>(dataVariable.constData()));
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        execl(tools.appBinary, tools.appBinary, nullptr);
-        _exit(127);
-    }
+    const pid_t child = startQuietly(tools.appBinary, {"QT_QPA_PLATFORM=xcb", dataVariable});
     QThread::sleep(6);  // the intro and the title's pop-ins are over
-    const double before = cpuSeconds(child);
+    const double before = cpuSecondsOf(child);
     QThread::sleep(10);
-    const double after = cpuSeconds(child);
+    const double after = cpuSecondsOf(child);
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
     if (before < 0 || after < 0) qFatal("the app ended before its idle time was measured");
