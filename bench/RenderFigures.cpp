@@ -1,6 +1,7 @@
 // Frame times of every screen at its busiest, the still-frame check and cost growth.
 #include <QPainter>
 #include <functional>
+#include <vector>
 
 #include "AppFrames.h"
 #include "BenchApp.h"
@@ -133,6 +134,23 @@ void stillFrameFigure(Report& report) {
                 "600 ticks of a screen at rest"});
 }
 
+namespace {
+
+// Pushes the art and the picture out of the processor's caches, as the rest of the system does
+// between two frames. A whole page at 1280x720 (its picture and rasters, about 9 MB) fits in
+// the 32 MB last-level cache of a large machine and larger sizes do not, so renders timed back
+// to back would weigh that cache's size, not the cost of the pixels.
+void evictCaches() {
+    // Read, not written: written lines would be written back while the render is timed.
+    static const std::vector<quint64> elsewhere((64 << 20) / sizeof(quint64), 1);
+    quint64 sum = 0;
+    for (quint64 word : elsewhere) sum += word;
+    static volatile quint64 sink;
+    sink = sum;
+}
+
+}  // namespace
+
 void costGrowthFigures(Report& report) {
     // Against region count: every page at one size.
     const QSize base(1280, 720);
@@ -178,7 +196,10 @@ void costGrowthFigures(Report& report) {
     for (QSize size : sizes) {
         app.render(size);
         Samples samples;
-        for (int i = 0; i < 200; ++i) samples.add(app.renderWhole(size));
+        for (int i = 0; i < 200; ++i) {
+            evictCaches();
+            samples.add(app.renderWhole(size));
+        }
         if (size == base) baseMs = samples.median();
         report.add({"render pc_3 " + sizeName(size),
                     "ms",
@@ -186,7 +207,8 @@ void costGrowthFigures(Report& report) {
                     {},
                     frameBudget(base) * double(size.width() * size.height()) /
                         double(base.width() * base.height()),
-                    "median of 200 full renders; budget: 4 ms for every 1280x720 of pixels"});
+                    "median of 200 full renders from cold caches; budget: 4 ms for every 1280x720 "
+                    "of pixels"});
         if (size.width() > base.width()) {
             const double pixels = double(size.width() * size.height()) / (1280.0 * 720.0);
             report.add({"render pc_3 " + sizeName(size) + " / 1280x720 per pixel",
