@@ -3,10 +3,10 @@
 #include <QElapsedTimer>
 #include <QPainter>
 
-BenchApp::BenchApp(bool screen2Unlocked) : network_(harness_.clock) {
+BenchApp::BenchApp(bool screen2Unlocked, Start start) : network_(harness_.clock) {
     if (screen2Unlocked) harness_.unlockScreen2();
     harness_.launch(&network_);
-    harness_.toTitle();
+    if (start == Start::AtTitle) harness_.toTitle();
 }
 
 void BenchApp::moveTo(const QString& label) {

@@ -12,8 +12,10 @@
 // with the simulated ad network, rendering into an offscreen image as the window would.
 class BenchApp {
 public:
-    // With pictures 1 to 6 completed on disk when `screen2Unlocked`.
-    explicit BenchApp(bool screen2Unlocked = false);
+    enum class Start { AtTitle, AtIntro };
+    // With pictures 1 to 6 completed on disk when `screen2Unlocked`; on the title screen, or
+    // on the intro's first frame.
+    explicit BenchApp(bool screen2Unlocked = false, Start start = Start::AtTitle);
 
     Harness& harness() { return harness_; }
     Stage& stage() { return harness_.stage(); }

@@ -1,13 +1,18 @@
 // Figures of the real window under the X server, read from outside: taps sent with XTest and
 // timed to the first changed pixels the server holds, beside a minimal Qt window's click in
 // the same run.
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 
 #include "BenchApp.h"
 #include "Figures.h"
 #include "Palette.h"
 #include "PictureCatalogue.h"
+#include "ProgressStore.h"
 #include "Report.h"
 #include "Samples.h"
 
@@ -15,23 +20,44 @@ namespace {
 
 const QSize kWindow(Stage::kDesignWidth, Stage::kDesignHeight);  // the window's first size
 
-// A click on `path` of the harness's current screen, written for the tap tool; the harness
-// takes the same tap (as Harness::tap does), so its next screen is the one the real window
-// shows next.
-QString click(BenchApp& app, const QString& path, const char* command) {
+// Where a tap reaches `path` on the harness's current screen, a frame after the last step.
+QPointF tapPointOf(BenchApp& app, const QString& path) {
     app.harness().frames(1);
     const auto point = app.stage().tapPoint(app.harness().object(path));
     if (!point) qFatal("%s cannot be tapped", qPrintable(path));
-    app.stage().press(*point);
-    app.stage().release(*point);
-    const QPoint at = Stage::toOutput(*point, kWindow).toPoint();
-    return QStringLiteral("%1 %2 %3\n").arg(QLatin1String(command)).arg(at.x()).arg(at.y());
+    return *point;
 }
+
+// A line for the tap tool at that point of the window.
+QString command(const char* name, QPointF point) {
+    const QPoint at = Stage::toOutput(point, kWindow).toPoint();
+    return QStringLiteral("%1 %2 %3\n").arg(QLatin1String(name)).arg(at.x()).arg(at.y());
+}
+
+// A click on `path` of the harness's current screen, written for the tap tool; the harness
+// takes the same tap (as Harness::tap does), so its next screen is the one the real window
+// shows next.
+QString click(BenchApp& app, const QString& path, const char* name) {
+    const QPointF point = tapPointOf(app, path);
+    app.stage().press(point);
+    app.stage().release(point);
+    return command(name, point);
+}
+
+// A stretch of an animation whose pictures the tap tool counts, and what the window should
+// show meanwhile.
+struct Counting {
+    QString kind;
+    double seconds = 0;
+    int pictures = 0;      // different pictures the animation draws in that time
+    double longestMs = 0;  // the longest one of them stays
+};
 
 struct Script {
     QString text;
-    QStringList kinds;        // of each measuring line, in order
-    QList<double> durations;  // of each counting of frames, in seconds
+    QStringList kinds;  // of each measuring line, in order
+    QList<Counting> countings;
+    bool screen2Unlocked = false;  // pictures 1 to 6 completed on disk before the start
 };
 
 // From the title to picture 1, then rounds of a pencil, a swatch and a region tap, each
@@ -64,24 +90,148 @@ Script appScript(int rounds) {
     return s;
 }
 
-// From the start: the intro and the loading interlude after the title, each counted from its
-// second picture on (its first is the screen it follows, or the first screen held while the
-// app is built, which the start-up figures time).
-Script animationScript() {
-    BenchApp app;
+// Counts the different pictures the harness's app shows, each rendered at the window's size as
+// the window renders it: what the window should show. A held pose, or a pop-in moving less
+// than a pixel as it turns, draws the same picture again: no frame is missed there, and the
+// X server sees none either.
+class PictureCount {
+public:
+    explicit PictureCount(BenchApp& app) : app_(app) {
+        app.renderWhole(kWindow);
+        before_ = app.image().copy();
+    }
+
+    // After a tap's press or release, drawn at once as the window draws it.
+    void afterInput() {
+        app_.render(kWindow);
+        if (app_.image() != before_) counted();
+    }
+
+    void ticks(double seconds) {
+        for (int i = 0; i < int(std::lround(seconds * Stage::kTicksPerSecond)); ++i) {
+            app_.frame(kWindow);
+            ++sinceChange_;
+            if (app_.image() != before_) counted();
+        }
+    }
+
+    Counting result(const QString& kind, double seconds) const {
+        return {kind, seconds, pictures_,
+                1000.0 * std::max(longest_, sinceChange_) / Stage::kTicksPerSecond};
+    }
+
+private:
+    void counted() {
+        ++pictures_;
+        longest_ = std::max(longest_, sinceChange_);
+        sinceChange_ = 0;
+        before_ = app_.image().copy();
+    }
+
+    BenchApp& app_;
+    QImage before_;
+    int pictures_ = 0, sinceChange_ = 0, longest_ = 0;
+};
+
+// Once the harness's screen and the window have come to rest (a pop-in takes three seconds),
+// a tap that starts an animation: the tool counts the pictures from the tap on, the tap's own
+// first. A finger lands anywhere between two ticks: the ticks after this tap come `phase` of a
+// tick later than on the tick grid, which changes where a pop-in's turns fall between them.
+void countAfterTap(Script& s, BenchApp& app, double phase, const QString& path, const QString& kind,
+                   double seconds) {
+    Harness& h = app.harness();
+    h.seconds(3.1);
+    const QPointF point = tapPointOf(app, path);
+    s.text += "rest 700\n" + command("tap", point) +
+              QStringLiteral("frames %1\n").arg(int(seconds * 1000));
+    PictureCount count(app);
+    app.stage().press(point);
+    count.afterInput();
+    app.stage().release(point);
+    count.afterInput();
+    h.clock.advance(phase / Stage::kTicksPerSecond);
+    count.ticks(seconds);
+    s.countings << count.result(kind, seconds);
+}
+
+// A tap once the harness's screen and the window have come to rest.
+void tapAtRest(Script& s, BenchApp& app, const QString& path, double settle = 3.1,
+               int restMs = 700) {
+    app.harness().seconds(settle);
+    s.text += QStringLiteral("rest %1\n").arg(restMs) + click(app, path, "tap");
+}
+
+// From the start, on fresh progress: the intro; selection screen 1's pop-ins after the title,
+// and selection screen 2's (its six padlocks too); the first loading interlude, from picture
+// 1's back button; then picture 1 coloured by taps, the move from OK to its result screen and
+// the frog's dance there.
+Script firstScreensScript(double phase) {
+    BenchApp app(false, BenchApp::Start::AtIntro);
+    Harness& h = app.harness();
     Script s;
-    s.text = "window Colorbook\nchange\nchange\nframes 1400\nrest 700\n";
-    s.kinds << "intro";
-    s.durations << 1.4;
-    s.text += click(app, QStringLiteral("btn_mulai"), "tap") + "change\nchange\nframes 2000\n";
-    s.kinds << "loading1";
-    s.durations << 2.0;
+    // From the intro's second picture: the first is the first screen, held while the app is
+    // built, which the start-up figures time.
+    s.text = "window Colorbook\nchange\nchange\nframes 1400\n";
+    app.frame(kWindow);
+    PictureCount intro(app);
+    intro.ticks(1.4);
+    s.countings << intro.result("intro", 1.4);
+    h.seconds(2);  // the rest of the intro
+    countAfterTap(s, app, phase, QStringLiteral("btn_mulai"), "pilih1", 2.0);
+    countAfterTap(s, app, phase, QStringLiteral("btnnextp_1"), "pilih2", 2.0);
+    tapAtRest(s, app, QStringLiteral("btnkembalip_2"));
+    tapAtRest(s, app, QStringLiteral("btnkepc_1"));
+    countAfterTap(s, app, phase, QStringLiteral("btnkembalipc_1"), "loading1", 2.0);
+    h.throughInterlude();
+    if (h.label() != "pilih1") qFatal("the interlude did not lead to pilih1");
+    tapAtRest(s, app, QStringLiteral("btnkepc_1"));
+    const PictureCatalogue::Entry& entry = PictureCatalogue::entry(1);
+    for (int region = 1; region <= entry.regionCount; ++region) {
+        const int shade = entry.expectedShade(region);
+        tapAtRest(s, app, Palette::pencilName(shade), 0.5, 300);
+        tapAtRest(s, app, Palette::swatchName(shade), 0.5, 300);
+        tapAtRest(s, app, QStringLiteral("a%1").arg(region), 0.5, 300);
+    }
+    countAfterTap(s, app, phase, QStringLiteral("btnok_1"), "hc_1", 2.0);
+    if (h.label() != "hc_1") qFatal("OK did not lead to hc_1: %s", qPrintable(h.label()));
+    // The frog alone, once the win cue and the next button's pop-in are over.
+    h.seconds(1.5);
+    s.text += "wait 1500\nframes 3000\n";
+    PictureCount dance(app);
+    dance.ticks(3.0);
+    s.countings << dance.result("the frog's dance", 3.0);
+    return s;
+}
+
+// With the second selection screen open: its picture 7, whose back button leads through the
+// second loading interlude.
+Script secondScreensScript(double phase) {
+    BenchApp app(true);
+    Script s;
+    s.screen2Unlocked = true;
+    s.text = "window Colorbook\n";
+    tapAtRest(s, app, QStringLiteral("btn_mulai"));
+    tapAtRest(s, app, QStringLiteral("btnnextp_1"));
+    tapAtRest(s, app, QStringLiteral("btnkepc_7"));
+    countAfterTap(s, app, phase, QStringLiteral("btnkembalipc_7"), "loading2", 2.0);
     return s;
 }
 
 // Runs `binary` on the X server with the tap tool reading `script`; the tool's numbers.
-QList<double> drive(const ProcessTools& tools, const char* binary, const QString& script) {
+// With pictures 1 to 6 completed on disk first when `screen2Unlocked`.
+QList<double> drive(const ProcessTools& tools, const char* binary, const QString& script,
+                    bool screen2Unlocked = false) {
     QTemporaryDir data;
+    if (screen2Unlocked) {
+        QDir(data.path()).mkpath(QStringLiteral("Colorbook"));
+        for (const PictureCatalogue::Entry& entry : PictureCatalogue::kEntries) {
+            QFile progress(data.filePath(QStringLiteral("Colorbook/") +
+                                         ProgressStore::fileName(entry.progressSlot())));
+            if (entry.selectionScreen == 1 &&
+                (!progress.open(QIODevice::WriteOnly) || progress.write("1") != 1))
+                qFatal("cannot write %s", qPrintable(progress.fileName()));
+        }
+    }
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "xcb");
@@ -151,33 +301,57 @@ void realWindowFrameFigures(Report& report, const ProcessTools& tools) {
         std::printf("  (frames in the real window skipped: no X server or no tap tool)\n");
         return;
     }
-    const Script script = animationScript();
+    // What the window should show, at the fewest pictures the animations draw wherever between
+    // two ticks the taps that start them land.
+    Script scripts[] = {firstScreensScript(0), secondScreensScript(0)};
+    for (const double phase : {0.25, 0.5, 0.75}) {
+        const Script other[] = {firstScreensScript(phase), secondScreensScript(phase)};
+        for (size_t i = 0; i < std::size(scripts); ++i)
+            for (qsizetype j = 0; j < scripts[i].countings.size(); ++j) {
+                Counting& c = scripts[i].countings[j];
+                c.pictures = std::min(c.pictures, other[i].countings[j].pictures);
+                c.longestMs = std::max(c.longestMs, other[i].countings[j].longestMs);
+            }
+    }
     constexpr int kRuns = 3;
     QHash<QString, Samples> missed, longest, cpu;
     for (int run = 0; run < kRuns; ++run) {
-        const QList<double> values = drive(tools, tools.appBinary, script.text);
-        if (values.size() != 3 * script.kinds.size()) qFatal("the tap tool counted too little");
-        for (qsizetype i = 0; i < script.kinds.size(); ++i) {
-            missed[script.kinds[i]].add(
-                std::max(0.0, Stage::kTicksPerSecond - values[3 * i] / script.durations[i]));
-            longest[script.kinds[i]].add(values[3 * i + 1]);
-            cpu[script.kinds[i]].add(values[3 * i + 2]);
+        for (const Script& script : scripts) {
+            const QList<double> values =
+                drive(tools, tools.appBinary, script.text, script.screen2Unlocked);
+            if (values.size() != 3 * script.countings.size())
+                qFatal("the tap tool counted too little");
+            for (qsizetype i = 0; i < script.countings.size(); ++i) {
+                const Counting& c = script.countings[i];
+                missed[c.kind].add(std::max(0.0, (c.pictures - values[3 * i]) / c.seconds));
+                longest[c.kind].add(values[3 * i + 1]);
+                cpu[c.kind].add(values[3 * i + 2]);
+            }
         }
     }
-    for (const QString& kind : script.kinds) {
-        report.add({"frames missed in the real window, " + kind + ", Xvfb", "frames/s",
-                    missed[kind].median(), missed[kind].median(), 3.0,
-                    QStringLiteral("of the display's 60 a second, polled from the X server; "
-                                   "median of %1 runs; the longest a picture stayed %2 ms")
-                        .arg(kRuns)
-                        .arg(longest[kind].median(), 0, 'f', 1)});
-        report.add({"CPU in the real window, " + kind + ", Xvfb",
-                    "%",
-                    cpu[kind].median(),
-                    {},
-                    {},
-                    QStringLiteral("of one core, the app's user + system time while it plays; "
-                                   "median of %1 runs; for information")
-                        .arg(kRuns)});
+    for (const Script& script : scripts) {
+        for (const Counting& c : script.countings) {
+            // Three of the display's 60 a second; of an animation that holds its pictures
+            // longer, as many of every twenty it draws.
+            const double drawn = std::min<double>(c.pictures / c.seconds, Stage::kTicksPerSecond);
+            report.add({"frames missed in the real window, " + c.kind + ", Xvfb", "frames/s",
+                        missed[c.kind].median(), missed[c.kind].median(),
+                        3.0 * drawn / Stage::kTicksPerSecond,
+                        QStringLiteral("of the %1 different pictures a second it draws (%2 ms "
+                                       "the longest one stays), polled from the X server; "
+                                       "median of %3 runs; the longest a picture stayed %4 ms")
+                            .arg(drawn, 0, 'f', 1)
+                            .arg(c.longestMs, 0, 'f', 1)
+                            .arg(kRuns)
+                            .arg(longest[c.kind].median(), 0, 'f', 1)});
+            report.add({"CPU in the real window, " + c.kind + ", Xvfb",
+                        "%",
+                        cpu[c.kind].median(),
+                        {},
+                        {},
+                        QStringLiteral("of one core, the app's user + system time while it "
+                                       "plays; median of %1 runs; for information")
+                            .arg(kRuns)});
+        }
     }
 }

@@ -5,6 +5,7 @@
 //
 //   window NAME      waits (up to 20 s) for the top-level window named NAME
 //   rest MS          waits until the window's picture has not changed for MS ms
+//   wait MS          waits MS ms, whatever the window shows (a screen that never rests)
 //   tap X Y          a click at window point (X, Y): press and release, not timed
 //   measure X Y      the same click; prints the ms from the press to the first changed pixels
 //   change           waits (up to 20 s) until the window's picture changes
@@ -154,6 +155,8 @@ int main(void) {
                 if (changed()) still = nowMs();
                 if (nowMs() > until) fail("the window never came to rest");
             }
+        } else if (sscanf(line, "wait %d", &ms) == 1) {
+            usleep(useconds_t(ms) * 1000);
         } else if (sscanf(line, "tap %d %d", &x, &y) == 2) {
             click(x, y);
         } else if (sscanf(line, "measure %d %d", &x, &y) == 2) {
