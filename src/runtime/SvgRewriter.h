@@ -49,25 +49,41 @@ private:
         double x, y;
         std::optional<QTransform> transform;
     };
+    // What the art of a <use> depends on, less where it is placed: frames use the same few
+    // symbols thousands of times, each written the same way.
+    struct UseArt {
+        const XmlElement* holder;
+        const XmlElement* symbol;
+        double x, y;       // 0 when they are part of the placement
+        QByteArray paint;  // the use's other attributes as written, empty for most
+        bool operator==(const UseArt&) const = default;
+    };
+    friend size_t qHash(const UseArt& art, size_t seed);
 
+    // The documents' art is written as UTF-8 straight away, each element appended to the text
+    // it goes into, so no piece of art is copied on its way into a document.
     void takeDefs(const XmlElement& defs);
     void addPlacedArt(std::vector<Piece>& pieces, const std::vector<const XmlElement*>& art,
                       const XmlElement& holder);
     Piece pieceOfUse(const XmlElement& use, const XmlElement& holder);
-    QString writtenOut(const XmlElement& e, const QStringList& dropped = {}, QString tag = {});
+    void writeOut(QByteArray& out, const XmlElement& e, const QStringList& dropped = {},
+                  const QString& tag = {});
     void refuseEndlessArt(const XmlElement& e, qsizetype length) const;
     UsePlacement placementOfUse(const XmlElement& use, bool readTransform) const;
-    QString usedArt(const XmlElement& use, const UsePlacement& at, const QStringList& dropped);
-    const QString& symbolArt(const XmlElement& symbol);
-    QByteArray documentOf(const QStringList& art, const XmlElement& holder);
-    const QString& inheritedBy(const XmlElement& holder);
+    void writeUsedArt(QByteArray& out, const XmlElement& use, const UsePlacement& at,
+                      const QStringList& dropped);
+    const QByteArray& symbolArt(const XmlElement& symbol);
+    // The document of the art `write` appends, inside `holder`.
+    template <class Write>
+    QByteArray documentOf(const XmlElement& holder, Write write);
+    const QByteArray& inheritedBy(const XmlElement& holder);
 
     QString file_;
-    QString defs_;
-    QHash<QString, const XmlElement*> symbols_;
-    QHash<const XmlElement*, QString> symbolArt_;
+    QByteArray defs_;
+    QHash<QStringView, const XmlElement*> symbols_;  // views of the symbols' own ids
+    QHash<const XmlElement*, QByteArray> symbolArt_;
     QSet<const XmlElement*> expanding_;
-    QHash<const XmlElement*, QString> inherited_;
-    QHash<QString, QByteArray> documents_;
-    QHash<QString, QByteArray> useDocuments_;
+    QHash<const XmlElement*, QByteArray> inherited_;
+    QHash<QByteArray, QByteArray> documents_;
+    QHash<UseArt, QByteArray> useDocuments_;
 };

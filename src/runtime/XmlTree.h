@@ -20,6 +20,8 @@ struct XmlElement {
     QStringView inner;   // what lies between its tags
 
     QString attribute(const QString& name, const QString& fallback = {}) const;
+    // The attribute's value without a copy; null when there is no such attribute.
+    QStringView attributeView(const QString& name) const { return attributes.value(name); }
     bool hasAttribute(const QString& name) const { return attributes.hasAttribute(name); }
 };
 
