@@ -61,9 +61,9 @@ void appendStartTag(QByteArray& out, const XmlElement& e, QStringView tag,
                     const QStringList& dropped, const QStringList& alsoDropped = {}) {
     out += '<';
     appendUtf8(out, tag);
-    for (const QXmlStreamAttribute& a : e.attributes)
-        if (!dropped.contains(a.qualifiedName()) && !alsoDropped.contains(a.qualifiedName()))
-            appendAttribute(out, a.qualifiedName(), a.value());
+    for (const XmlAttribute& a : e.attributes)
+        if (!dropped.contains(a.qualifiedName) && !alsoDropped.contains(a.qualifiedName))
+            appendAttribute(out, a.qualifiedName, a.value);
     out += '>';
 }
 
@@ -81,7 +81,7 @@ bool holdsUse(const XmlElement& e) {
 bool isBareGroup(const XmlElement& e) {
     return e.tagName == u"g" &&
            std::all_of(e.attributes.begin(), e.attributes.end(),
-                       [](const auto& a) { return kInherited.contains(a.qualifiedName()); });
+                       [](const auto& a) { return kInherited.contains(a.qualifiedName); });
 }
 
 // svgPresentation() as a view of the element's own text, for the loader's many lookups.
@@ -184,10 +184,10 @@ void SvgRewriter::addPlacedArt(std::vector<Piece>& pieces,
 SvgRewriter::Piece SvgRewriter::pieceOfUse(const XmlElement& use, const XmlElement& holder) {
     const UsePlacement at = placementOfUse(use, true);
     UseArt art{&holder, at.symbol, at.transform ? 0 : at.x, at.transform ? 0 : at.y, {}};
-    for (const QXmlStreamAttribute& a : use.attributes)
-        if (!kUseOwn.contains(a.qualifiedName()) &&
-            !(at.transform && a.qualifiedName() == u"transform"))
-            appendAttribute(art.paint, a.qualifiedName(), a.value());
+    for (const XmlAttribute& a : use.attributes)
+        if (!kUseOwn.contains(a.qualifiedName) &&
+            !(at.transform && a.qualifiedName == u"transform"))
+            appendAttribute(art.paint, a.qualifiedName, a.value);
     QByteArray& svg = useDocuments_[art];
     if (svg.isEmpty())
         svg = documentOf(holder, [&](QByteArray& out) { writeUsedArt(out, use, at, {}); });

@@ -2,27 +2,35 @@
 
 #include <QString>
 #include <QStringView>
-#include <QXmlStreamAttributes>
 #include <memory>
 #include <vector>
 
+// An attribute as the document gives it: its qualified name and its value, entities replaced.
+struct XmlAttribute {
+    QStringView qualifiedName;
+    QStringView value;
+};
+
 // A light element tree of an XML document, read in one streaming pass. Each element keeps
 // views of its own source text, so plain parts can be passed on exactly as written without
-// being serialised again.
+// being serialised again; its attributes are views of that text too, unless entities or line
+// breaks in a value make the value the document gives differ from what it spells.
 struct XmlElement {
     QString tagName;
-    QXmlStreamAttributes attributes;
+    std::vector<XmlAttribute> attributes;
     const XmlElement* parent = nullptr;
     std::vector<std::unique_ptr<XmlElement>> children;
-    QString text;  // character data directly inside
+    QString text;  // character data directly inside an element that holds no other element
     qint64 lineNumber = 0;
     QStringView source;  // the element as written, tags included
     QStringView inner;   // what lies between its tags
 
     QString attribute(const QString& name, const QString& fallback = {}) const;
     // The attribute's value without a copy; null when there is no such attribute.
-    QStringView attributeView(const QString& name) const { return attributes.value(name); }
-    bool hasAttribute(const QString& name) const { return attributes.hasAttribute(name); }
+    QStringView attributeView(QStringView name) const;
+    bool hasAttribute(QStringView name) const { return !attributeView(name).isNull(); }
+
+    std::vector<QString> ownValues;  // the values that are no views of the source
 };
 
 // Parses a whole document; the tree's views point into `source`, which must outlive it. On

@@ -343,6 +343,45 @@ private slots:
         QCOMPARE(x.scaleY(), scaleY);
     }
 
+    void attributesReadAsTheDocumentGivesThem_data() {
+        // However a value is spelled (entities, quotes, line breaks, declarations around it, a
+        // DTD's defaults), the loader reads the value XML gives, and the art after it whole.
+        QTest::addColumn<QByteArray>("svg");
+        QTest::addColumn<QString>("id");
+        auto row = [](const char* name, const char* prolog, const char* group, const char* id) {
+            QTest::newRow(name) << QByteArray(prolog) + "<svg>" + group +
+                                       "<rect width=\"9\" height=\"9\"/>"
+                                       "<rect data-note=\"1 > 0\" x=\"11\" width=\"9\" "
+                                       "height=\"9\"/></g></svg>"
+                                << QString::fromUtf8(id);
+        };
+        row("plain", "", R"x(<g id="x" transform="translate(12,4)">)x", "x");
+        row("single quotes", "", "<g id='x' transform='translate(12,4)'>", "x");
+        row("entities", "", "<g id=\"a&amp;b&#x21;\" transform=\"translate(12&#44;4)\">", "a&b!");
+        row("a line break", "", "<g id=\"x\" transform=\"translate(12,\n4)\">", "x");
+        row("a > in a value", "", R"x(<g data-note="a>b" id="x" transform="translate(12,4)">)x",
+            "x");
+        row("a namespace declared", "",
+            R"x(<g xmlns:n="urn:n" id="x" n:note="n" transform="translate(12,4)">)x", "x");
+        row("a default from the DTD",
+            "<!DOCTYPE svg [<!ATTLIST g transform CDATA \"translate(12,4)\">]>", R"x(<g id="x">)x",
+            "x");
+    }
+    void attributesReadAsTheDocumentGivesThem() {
+        QFETCH(QByteArray, svg);
+        QFETCH(QString, id);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("spelled.svg")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(svg);
+        file.close();
+        const Layout layout = Layout::load(file.fileName());
+        const Clip& x = layout.get<Clip>(id);
+        QCOMPARE(x.position(), QPointF(12, 4));
+        // Both rectangles drawn: 20 wide.
+        QCOMPARE(x.width(), 20.0);
+    }
+
     void aMissingFileNamesIt() {
         try {
             Layout::load(QStringLiteral("/nonexistent/awal.svg"));
