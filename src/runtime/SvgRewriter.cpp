@@ -282,7 +282,9 @@ const QByteArray& SvgRewriter::symbolArt(const XmlElement& symbol) {
 
 template <class Write>
 QByteArray SvgRewriter::documentOf(const XmlElement& holder, Write write) {
-    QByteArray content = "<g id=\"content\"" + inheritedBy(holder) + '>';
+    QByteArray content("<g id=\"content\"");
+    content += inheritedBy(holder);
+    content += '>';
     const qsizetype start = content.size();
     write(content);
     refuseEndlessArt(holder, content.size() - start);
