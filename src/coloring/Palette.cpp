@@ -43,6 +43,13 @@ Palette::Palette(const Shell& shell, int picture, const Layout& layout)
         swatches_[size_t(shade - 1)] = &layout.get<Clip>(QStringLiteral("sw/") + swatchName(shade));
     // The holder shows one face per pencil, and a child goes from pencil to pencil.
     tempatwarna_.keepFrames();
+    // A pencil tap tests the pencil's art and brings up the pencil's face and its shade
+    // numbers, hidden until then: made while the page waits for the tap, they show at once.
+    // The swatches are plain rounded squares, quick to rasterise when shown, and are not
+    // held ahead.
+    tempatwarna_.setRasterisedAhead();
+    for (Clip* pencil : pencils_) pencil->setRasterisedAhead();
+    for (Clip* label : labels_) label->setRasterisedAhead();
 }
 
 void Palette::hideHolder() {

@@ -11,6 +11,7 @@ DisplayObject::DisplayObject(Kind kind, QString name) : kind_(kind), name_(std::
 DisplayObject::~DisplayObject() = default;
 
 DisplayObject& DisplayObject::addChild(std::unique_ptr<DisplayObject> child) {
+    if (child->holdsArtAhead_) markHoldingArtAhead();
     child->parent_ = this;
     children_.push_back(std::move(child));
     changed();
@@ -154,6 +155,24 @@ std::vector<DisplayObject*> DisplayObject::drawnChildren() const {
 
 void DisplayObject::draw(QPainter& painter, RenderContext& context) const {
     for (DisplayObject* child : drawnChildren()) context.drawChild(painter, *child);
+}
+
+void DisplayObject::setRasterisedAhead() {
+    extras().rasterisedAhead = true;
+    markHoldingArtAhead();
+}
+
+void DisplayObject::markHoldingArtAhead() {
+    // Up to the first holder marked already, whose own holders are marked too.
+    for (DisplayObject* at = this; at && !at->holdsArtAhead_; at = at->parent_)
+        at->holdsArtAhead_ = true;
+}
+
+bool DisplayObject::prepare(RenderContext& context) const {
+    if (!holdsArtAhead_ && !context.ahead()) return false;
+    for (const auto& child : children_)
+        if (context.prepareChild(*child)) return true;
+    return false;
 }
 
 void DisplayObject::releaseCaches() {

@@ -108,6 +108,16 @@ public:
         std::optional<QColor> tint;
     };
     Picture& picture() const { return const_cast<DisplayObject*>(this)->extras().picture; }
+
+    // Once set, the subtree's art is rasterised before it is needed, in every frame of its
+    // clips, hidden or not, whenever the window has time to spare (see Stage::prepare): art that
+    // a tap brings up (a choice's own face) then shows at once rather than after rasterising,
+    // and art that answers taps (with handlers attached) holds its hit mask before the first.
+    void setRasterisedAhead();
+    bool rasterisedAhead() const { return extras_ && extras_->rasterisedAhead; }
+    // Does one slice of the work of rasterising ahead in this subtree at the context's scale
+    // (see RenderContext::prepareChild); false when nothing is left to do.
+    virtual bool prepare(RenderContext& context) const;
     // An independent copy of this subtree as loaded: names, placement, frames, looks and art,
     // without tap handlers. Cheaper than loading the same layout again.
     virtual std::unique_ptr<DisplayObject> clone() const;
@@ -151,6 +161,8 @@ private:
     double scaleX_ = 1.0;
     double scaleY_ = 1.0;
     bool visible_ = true;
+    // This object or one inside it is rasterised ahead: preparing passes by the rest.
+    bool holdsArtAhead_ = false;
     std::optional<QColor> tint_;
     // What few objects have: tap handlers, an enter hook and, at a tree's root, the changes
     // listed since the last draw. Kept apart, so the many objects of plain art stay small.
@@ -159,9 +171,11 @@ private:
         std::function<void()> enterHook;
         Changes changes;
         bool drawnAsOne = false;
+        bool rasterisedAhead = false;
         Picture picture;
     };
     Extras& extras();
+    void markHoldingArtAhead();
     std::unique_ptr<Extras> extras_;
     mutable QRectF drawnArea_;
 };

@@ -22,6 +22,15 @@ public:
     // the area it covered (see DisplayObject::drawnArea).
     void drawChild(QPainter& painter, const DisplayObject& child);
 
+    // Does one slice of the work of rasterising ahead (see DisplayObject::setRasterisedAhead)
+    // in `child`'s subtree, hidden or not, as drawChild would rasterise it when shown: reads
+    // or rasterises one shape's art. False when all of it is held already.
+    bool prepareChild(const DisplayObject& child);
+    // Inside a subtree rasterised ahead, while preparing; and inside an object there that
+    // answers taps.
+    bool ahead() const { return ahead_; }
+    bool answersTaps() const { return answersTaps_; }
+
     std::optional<QColor> tint() const { return tint_; }
     double rasterScale() const { return rasterScale_; }
     bool keepsRasters() const { return keepRasters_; }
@@ -44,5 +53,7 @@ private:
     std::optional<QColor> tint_;
     double rasterScale_;
     bool keepRasters_;
+    bool ahead_ = false;
+    bool answersTaps_ = false;
     QRectF drawn_;  // covered so far by the object being drawn
 };

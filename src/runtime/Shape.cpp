@@ -104,6 +104,8 @@ SharedRasters& sharedRasters() {
     return rasters;
 }
 
+quint64 rastersMadeSoFar = 0;
+
 }  // namespace
 
 Shape::Shape(QByteArray svg, std::optional<QTransform> placement)
@@ -198,11 +200,13 @@ void Shape::rasterise(double scale) const {
     Drawing& d = drawing();
     if (!shared_) {
         d.raster = render(scale, &d.rasterOrigin);
+        ++rastersMadeSoFar;
     } else if (auto found = shared.find(svg_, scale)) {
         d.raster = found->image;
         d.rasterOrigin = found->origin;
     } else {
         d.raster = render(scale, &d.rasterOrigin);
+        ++rastersMadeSoFar;
         shared.add(svg_, scale, {d.raster, d.rasterOrigin});
     }
     d.rasterScale = scale;
@@ -211,6 +215,22 @@ void Shape::rasterise(double scale) const {
 
 void Shape::dropUnusedRasters() {
     sharedRasters().dropUnused();
+}
+
+quint64 Shape::rastersMade() {
+    return rastersMadeSoFar;
+}
+
+void Shape::holdRaster(double scale, std::optional<QColor> tint) const {
+    Drawing& d = drawing();
+    if (d.raster.isNull() || d.rasterScale != scale || (d.rasterTint && !tint)) rasterise(scale);
+    if (tint && d.rasterTint != tint) {
+        // A new tint only recolours the art already rasterised, which keeps the art's coverage,
+        // all a tint needs: a tap answers at once, and a tinted shape holds one raster.
+        d.raster = tinted(std::move(d.raster), *tint);
+        d.rasterTint = tint;
+        ++rastersMadeSoFar;
+    }
 }
 
 void Shape::draw(QPainter& painter, RenderContext& context) const {
@@ -223,19 +243,36 @@ void Shape::draw(QPainter& painter, RenderContext& context) const {
         return;
     }
     const double scale = context.rasterScale();
-    Drawing& d = drawing();
-    const std::optional<QColor> tint = context.tint();
-    if (d.raster.isNull() || d.rasterScale != scale || (d.rasterTint && !tint)) rasterise(scale);
-    if (tint && d.rasterTint != tint) {
-        // A new tint only recolours the art already rasterised, which keeps the art's coverage,
-        // all a tint needs: a tap answers at once, and a tinted shape holds one raster.
-        d.raster = tinted(std::move(d.raster), *tint);
-        d.rasterTint = tint;
-    }
+    holdRaster(scale, context.tint());
+    const Drawing& d = drawing();
     const QTransform outer = painter.transform();
     painter.setTransform(placement_ * outer);
     RenderContext::drawRaster(painter, d.raster, d.rasterOrigin, scale, artBounds().size());
     painter.setTransform(outer);
+}
+
+bool Shape::prepare(RenderContext& context) const {
+    if (!context.ahead() || !context.keepsRasters()) return false;
+    const double scale = context.rasterScale();
+    const std::optional<QColor> tint = context.tint();
+    // Held as draw would make it (or made and found too large to hold), with the mask a tap
+    // is tested against where one may come.
+    const bool held = drawing_ && drawing_->rasterScale == scale && drawing_->rasterTint == tint;
+    const bool maskHeld = !context.answersTaps() || (drawing_ && drawing_->hitMaskMade);
+    if (held && maskHeld) return false;
+    // Reading the art, rasterising it and making its mask are slices of their own: input waits
+    // for one of them at most.
+    const bool needsArt = !maskHeld || (!held && !(shared_ && sharedRasters().find(svg_, scale)));
+    if (!(drawing_ && drawing_->renderer) && needsArt) {
+        renderer();
+        return true;
+    }
+    if (artBounds().isEmpty()) return false;
+    if (!held)
+        holdRaster(scale, tint);
+    else
+        withHitMask();
+    return true;
 }
 
 void Shape::releaseCaches() {
@@ -246,12 +283,21 @@ bool Shape::covers(QPointF placed) const {
     if (!contentBounds().contains(placed)) return false;
     const QPointF local = placement_.isIdentity() ? placed : placement_.inverted().map(placed);
     if (!artBounds().contains(local)) return false;
-    Drawing& d = drawing();
-    if (d.hitMask.isNull()) d.hitMask = render(1.0, &d.hitOrigin);
+    const Drawing& d = withHitMask();
     if (d.hitMask.isNull()) return false;  // too large to rasterise, so never drawn either
     const QPoint pixel(int(std::floor(local.x())) - d.hitOrigin.x(),
                        int(std::floor(local.y())) - d.hitOrigin.y());
     return d.hitMask.valid(pixel) && qAlpha(d.hitMask.pixel(pixel)) > 0;
+}
+
+const Shape::Drawing& Shape::withHitMask() const {
+    Drawing& d = drawing();
+    if (!d.hitMaskMade) {
+        d.hitMask = render(1.0, &d.hitOrigin);
+        d.hitMaskMade = true;
+        ++rastersMadeSoFar;
+    }
+    return d;
 }
 
 bool Shape::drawsAs(const DisplayObject& other) const {

@@ -28,6 +28,7 @@ public:
     // The placed art's extent.
     QRectF contentBounds() const override;
     void draw(QPainter& painter, RenderContext& context) const override;
+    bool prepare(RenderContext& context) const override;
     void releaseCaches() override;
     std::unique_ptr<DisplayObject> clone() const override;
 
@@ -36,6 +37,9 @@ public:
 
     // Lets go of the shared rasters no shape draws now (a screen was left).
     static void dropUnusedRasters();
+    // How many rasters (of art, its tints and hit masks) shapes have made so far, for checks
+    // that art is drawn and tested from what was made before.
+    static quint64 rastersMade();
 
     // Whether the art covers this point of own coordinates (any alpha above zero).
     bool covers(QPointF local) const;
@@ -48,6 +52,8 @@ private:
     QRectF artBounds() const;  // before placement
     // The untinted raster at `scale`, for placed art shared with every shape of the same art.
     void rasterise(double scale) const;
+    // The raster drawn at `scale` with `tint`, made or recoloured if not held.
+    void holdRaster(double scale, std::optional<QColor> tint) const;
     // The art at `scale`, untinted; `origin` is where its top left lands in device pixels.
     QImage render(double scale, QPoint* origin) const;
     static QImage tinted(QImage image, QColor tint);
@@ -60,10 +66,13 @@ private:
         QPoint rasterOrigin;
         double rasterScale = 0.0;
         std::optional<QColor> rasterTint;
-        QImage hitMask;
+        QImage hitMask;  // the art at scale 1, made with the first hit test
         QPoint hitOrigin;
+        bool hitMaskMade = false;
     };
     Drawing& drawing() const;
+    // What drawing keeps, with the hit mask made if it was not.
+    const Drawing& withHitMask() const;
 
     QByteArray svg_;
     QTransform placement_;

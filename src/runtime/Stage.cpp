@@ -176,6 +176,16 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion a
     painter.restore();
 }
 
+bool Stage::prepare(QSize output, double pixelRatio) {
+    Clip* root = screen();
+    // A change is drawn first; its frame comes before anything is prepared.
+    if (!root || root != rendered_ || output != renderedSize_ || !keepsRasters_ ||
+        root->changes().everything || !root->changes().objects.empty())
+        return false;
+    RenderContext context(std::min(fit(output).scale * pixelRatio, kMostScale));
+    return context.prepareChild(*root);
+}
+
 namespace {
 
 // Whether the object is drawn as things stand: it and every holder shown, each in the part

@@ -59,6 +59,12 @@ public:
     // Off for a stage shown for a moment and then let go: its art is drawn straight to the
     // output, since rasters made for later frames would only be drawn once (see RenderContext).
     void setKeepsRasters(bool keep) { keepsRasters_ = keep; }
+    // Does one slice of the work of rasterising ahead the screen's art marked for it (see
+    // DisplayObject::setRasterisedAhead), at the scale the screen was last drawn at in `output`:
+    // one shape's reading or rasterising (about a millisecond for the largest of this app's),
+    // for a window with time to spare. Returns whether more is left. Nothing is done for a
+    // screen not drawn as it stands, nor at another size.
+    bool prepare(QSize output, double pixelRatio = 1.0);
     // What must be painted anew since the last render at `output` for the picture to be
     // right: the areas of what changed, before and after, or all of it.
     QRegion damage(QSize output) const;

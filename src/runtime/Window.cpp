@@ -11,6 +11,8 @@
 namespace {
 // After a stall (a dragged window, a busy machine) the app does not rush to catch up.
 constexpr qint64 kMostTicksPerFrame = 4;
+// A slice of the work ahead of a tap starts only this long before a frame is due, at the least.
+constexpr int kRoomForASliceMs = 4;
 
 // What is painted: the window, up to the size the stage is drawn at its largest scale. A
 // window larger still (a tiling manager or a script can make one of 32767 pixels square)
@@ -30,6 +32,8 @@ Window::Window(Stage* stage) : stage_(stage), backingStore_(this) {
     nextFrame_.setSingleShot(true);
     nextFrame_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&nextFrame_, &QTimer::timeout, this, [this] { frame(); });
+    nextSlice_.setSingleShot(true);
+    QObject::connect(&nextSlice_, &QTimer::timeout, this, [this] { prepare(); });
 }
 
 void Window::attach(Stage& stage) {
@@ -55,6 +59,7 @@ void Window::frame() {
     for (; ticksRun_ < due && !stage_->hasQuit(); ++ticksRun_) stage_->tick();
     if (stage_->hasQuit()) return;
     paint(stage_->damage(surfaceOf(size())));
+    nextSlice_.start(0);
     if (!stage_->isAnimating()) {
         asleep_ = true;
         return;
@@ -64,6 +69,13 @@ void Window::frame() {
     const qint64 nextTickNs = (ticksRun_ + 1) * 1'000'000'000 / Stage::kTicksPerSecond;
     const qint64 waitNs = nextTickNs - clock_.nsecsElapsed();
     nextFrame_.start(int(std::max<qint64>(0, (waitNs + 999'999) / 1'000'000)));
+}
+
+void Window::prepare() {
+    if (!stage_ || !isExposed()) return;
+    // Close to a frame, the frame comes first; it starts the next slice after it.
+    if (!asleep_ && nextFrame_.remainingTime() < kRoomForASliceMs) return;
+    if (stage_->prepare(surfaceOf(size()), devicePixelRatio())) nextSlice_.start(0);
 }
 
 void Window::wake() {

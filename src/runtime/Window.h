@@ -10,8 +10,8 @@ class Stage;
 
 // The desktop window that shows a stage: raster drawing through a backing store, mouse and
 // the primary touch point as taps, Escape or Back as the back key, F11 for full screen, and
-// frame ticks at the stage's rate whenever something moves, each as it falls due. When nothing
-// moves it sleeps.
+// frame ticks at the stage's rate whenever something moves, each as it falls due. Between
+// frames and when nothing moves, it does the stage's work ahead of taps; then it sleeps.
 // Until a stage is attached it shows the stage's backdrop, so it can appear before what it
 // shows is built.
 class Window : public QWindow {
@@ -39,12 +39,16 @@ private:
     void wake();
     // Paints what an input's handler changed at once, then wakes the frame ticks.
     void showInput();
+    // A slice of the stage's work ahead (see Stage::prepare), while no frame is due soon; the
+    // next slice follows from the event loop, so input is handled between slices.
+    void prepare();
     QPointF toDesign(QPointF windowPoint) const;
 
     Stage* stage_;
     QBackingStore backingStore_;
     QElapsedTimer clock_;
     QTimer nextFrame_;
+    QTimer nextSlice_;
     qint64 ticksRun_ = 0;
     bool asleep_ = true;
     int primaryTouch_ = -1;

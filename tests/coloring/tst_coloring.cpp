@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "Palette.h"
 #include "PictureCatalogue.h"
+#include "Shape.h"
 
 using namespace PictureCatalogue;
 
@@ -94,6 +95,22 @@ private slots:
         QCOMPARE(page(1).palette().indeksKlik(), 3);
         QCOMPARE(static_cast<TextField&>(h->object("txt_klik")).text(), QStringLiteral("3"));
         QCOMPARE(page(1).palette().currentColor(), red3);
+    }
+
+    // While the page waits for a tap, it makes every pencil's face and shade numbers and the
+    // pencils' hit masks: a pencil's first tap then rasterises only its eight plain swatches.
+    void aPencilsFirstTapRasterisesOnlyItsSwatches() {
+        openByButtons(1);
+        h->seconds(4);
+        render();
+        while (h->stage().prepare(QSize(Stage::kDesignWidth, Stage::kDesignHeight))) {
+        }
+        for (const QString& colour : Palette::colourNames()) {
+            const quint64 before = Shape::rastersMade();
+            QVERIFY(h->tap("pensil" + colour));
+            render();
+            QCOMPARE(Shape::rastersMade() - before, quint64(8));
+        }
     }
 
     void aSwatchTapSamplesItsColourAndSelectsItsShade_data() {

@@ -345,6 +345,44 @@ private slots:
         QVERIFY(frames[1]->holdsRaster());
     }
 
+    // Art marked to be rasterised ahead is made while hidden, in every frame, one shape's
+    // reading or raster at a time, at the scale and in the tint it is drawn with, and the
+    // hit mask of art answering taps too: showing or tapping it then makes nothing anew.
+    // Nothing is made for a change not drawn yet, at another size, or for unmarked art.
+    void artRasterisedAheadShowsAndTapsWithoutRasterising() {
+        const QSize size(1920, 1080);  // drawn at 1.5, the card at twice that
+        Clip& card = get<Clip>("card");
+        Clip& box = get<Clip>("hidden_box");
+        Clip& ring = get<Clip>("ring");
+        Clip& cover = get<Clip>("cover");
+        card.setRasterisedAhead();
+        box.setRasterisedAhead();
+        ring.setRasterisedAhead();
+        ring.addTapHandler(QStringLiteral("t"), [](const TapEvent&) {});
+        box.setTint(QColor(0x22, 0x88, 0x44));
+        cover.setVisible(false);
+        renderAt(size);
+        const quint64 drawn = Shape::rastersMade();
+        box.setPosition(box.position() + QPointF(1, 0));
+        QVERIFY(!stage().prepare(size));
+        renderAt(size);
+        QVERIFY(!stage().prepare(QSize(1280, 720)));
+        QCOMPARE(Shape::rastersMade(), drawn);
+        int slices = 0;
+        while (stage().prepare(size)) QVERIFY(++slices < 20);
+        // Read and rasterise the card's second frame, read, rasterise and tint the box, test
+        // the ring.
+        QCOMPARE(slices, 5);
+        QCOMPARE(Shape::rastersMade(), drawn + 4);
+        const auto& coverArt = static_cast<const Shape&>(*cover.children().front());
+        QVERIFY(!coverArt.holdsRaster());
+        box.setVisible(true);
+        card.gotoAndStop(2);
+        renderAt(size);
+        tapAt(QPointF(120, 200));
+        QCOMPARE(Shape::rastersMade(), drawn + 4);
+    }
+
     void tapPointReachesTheObject() {
         for (const char* name : {"ring", "cover", "a1", "card", "go"}) {
             DisplayObject& object = *tree_.layout->root().find(QString::fromLatin1(name));

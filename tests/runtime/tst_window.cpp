@@ -2,6 +2,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include "Clip.h"
+#include "Shape.h"
 #include "TreeStage.h"
 #include "Window.h"
 
@@ -67,6 +69,19 @@ private slots:
         }
         QVERIFY(!ring.visible());
         QCOMPARE_NE(ringOnScreen(), QColor(0xe8, 0x45, 0x3c));
+    }
+
+    // With nothing moving, the window makes the art marked to be rasterised ahead between
+    // events, hidden as it is, until all of it is made.
+    void anIdleWindowRasterisesAheadTheArtMarkedForIt() {
+        window_.reset();
+        Clip& box = tree_.get<Clip>("hidden_box");
+        box.setRasterisedAhead();
+        window_ = std::make_unique<Window>(&*tree_.stage);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QTRY_VERIFY(static_cast<const Shape&>(*box.children().front()).holdsRaster());
+        QVERIFY(!box.visible());
     }
 
     void beforeAStageIsAttachedItShowsTheBackdropAndTakesNoInput() {
