@@ -55,6 +55,11 @@ double BenchApp::renderWhole(QSize size) {
     });
 }
 
+void BenchApp::prepare(QSize size) {
+    while (stage().prepare(size)) {
+    }
+}
+
 double millisecondsOf(const std::function<void()>& work) {
     QElapsedTimer timer;
     timer.start();

@@ -35,6 +35,8 @@ public:
     double render(QSize size);
     // A render of the whole screen, whatever changed.
     double renderWhole(QSize size);
+    // All the work an idle window does at `size` ahead of the next tap (Stage::prepare).
+    void prepare(QSize size);
     const QImage& image() const { return image_; }
 
 private:

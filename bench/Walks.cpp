@@ -22,9 +22,11 @@ double statusKb(const char* field) {
 
 const QSize kSize(1280, 720);
 
-// A screen shown as the window shows it: a few frames rendered.
+// A screen shown as the window shows it: a few frames rendered, then what the window does
+// ahead of a tap while it waits.
 void show(BenchApp& app) {
     for (int i = 0; i < 10; ++i) app.frame(kSize);
+    app.prepare(kSize);
 }
 
 }  // namespace
