@@ -162,7 +162,7 @@ constexpr double kFarthestRasterPixel = 1 << 15;
 
 }  // namespace
 
-QImage Shape::render(double scale, QPoint* origin) const {
+QImage Shape::render(double scale, QPoint* origin, QImage::Format format) const {
     // One spare device pixel on each side keeps antialiased edges and strokes whole.
     const QRectF bounds = artBounds();
     const double left = std::floor(bounds.left() * scale) - 2;
@@ -177,7 +177,7 @@ QImage Shape::render(double scale, QPoint* origin) const {
     }
     const QRect area{QPoint(int(left), int(top)), QPoint(int(right), int(bottom))};
     *origin = area.topLeft();
-    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(area.size(), format);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -293,7 +293,8 @@ bool Shape::covers(QPointF placed) const {
 const Shape::Drawing& Shape::withHitMask() const {
     Drawing& d = drawing();
     if (!d.hitMaskMade) {
-        d.hitMask = render(1.0, &d.hitOrigin);
+        // Only coverage is asked of it: one byte a pixel, not four.
+        d.hitMask = render(1.0, &d.hitOrigin, QImage::Format_Alpha8);
         d.hitMaskMade = true;
         ++rastersMadeSoFar;
     }

@@ -54,8 +54,10 @@ private:
     void rasterise(double scale) const;
     // The raster drawn at `scale` with `tint`, made or recoloured if not held.
     void holdRaster(double scale, std::optional<QColor> tint) const;
-    // The art at `scale`, untinted; `origin` is where its top left lands in device pixels.
-    QImage render(double scale, QPoint* origin) const;
+    // The art at `scale`, untinted, in `format`; `origin` is where its top left lands in device
+    // pixels.
+    QImage render(double scale, QPoint* origin,
+                  QImage::Format format = QImage::Format_ARGB32_Premultiplied) const;
     static QImage tinted(QImage image, QColor tint);
 
     // What drawing and hit testing keep between frames, made when first needed and let go
@@ -66,7 +68,7 @@ private:
         QPoint rasterOrigin;
         double rasterScale = 0.0;
         std::optional<QColor> rasterTint;
-        QImage hitMask;  // the art at scale 1, made with the first hit test
+        QImage hitMask;  // coverage alone
         QPoint hitOrigin;
         bool hitMaskMade = false;
     };
