@@ -136,7 +136,7 @@ void App::buildTimeline() {
         t.addLabel(resultLabel(picture), resultFrame(picture));
     }
 
-    t.addScene(1, kIntroLast, intro_.root());
+    t.addScene(1, kIntroLast, intro_->root());
     t.addScene(kTitle, kTitle, awal_.root());
 
     // The 32 frame actions: these two here, the rest with their screens.
@@ -145,8 +145,16 @@ void App::buildTimeline() {
         // Before the title can be left, every screen it leads to is in place; the app loads
         // them while the intro plays, so this waits only where that did not happen.
         loadScreens();
+        letGoOfIntro();
         title_.enter();
     });
+}
+
+void App::letGoOfIntro() {
+    if (!intro_) return;
+    timeline_.removeScene(1);
+    stage_.letGo(intro_->root());
+    intro_.reset();
 }
 
 void App::hangScreens() {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <future>
+#include <optional>
 
 #include "AdPlacements.h"
 #include "ColoringPage.h"
@@ -105,6 +106,7 @@ private:
     void hangBannerClips();
     void buildTimeline();
     void hangScreens();
+    void letGoOfIntro();
 
     Timeline timeline_;
     Stage stage_;
@@ -112,7 +114,7 @@ private:
     PopIns popIns_;
     Shell shell_;
     QString assetDirectory_;
-    Layout intro_;
+    std::optional<Layout> intro_;  // played once, then let go: nothing leads back to it
     Layout awal_;
     ProgressStore progress_;
     AdPlacements ads_;

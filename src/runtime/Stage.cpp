@@ -144,6 +144,14 @@ bool Stage::isAnimating() const {
     return root && anyClip(*root, [](const Clip& clip) { return clip.isPlaying(); });
 }
 
+void Stage::letGo(const Clip& root) {
+    if (rendered_ != &root) return;
+    rendered_->releaseCaches();
+    Shape::dropUnusedRasters();
+    rendered_ = nullptr;
+    renderedSize_ = QSize();  // what it drew is still on the output, whatever comes next
+}
+
 void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion area) {
     const QRect all(QPoint(0, 0), output);
     if (area.isEmpty()) area = all;

@@ -16,6 +16,10 @@ void Timeline::addScene(int firstFrame, int lastFrame, Clip& root) {
     scenes_[firstFrame] = Scene{lastFrame, &root};
 }
 
+void Timeline::removeScene(int firstFrame) {
+    scenes_.erase(firstFrame);
+}
+
 void Timeline::start() {
     playing_ = true;
     enter(1, true);
@@ -48,11 +52,11 @@ QString Timeline::currentLabel() const {
     return {};
 }
 
-Clip* Timeline::currentScene() const {
-    auto it = scenes_.upper_bound(current_);
+Clip* Timeline::sceneAt(int frame) const {
+    auto it = scenes_.upper_bound(frame);
     if (it == scenes_.begin()) return nullptr;
     --it;
-    return current_ <= it->second.last ? it->second.root : nullptr;
+    return frame <= it->second.last ? it->second.root : nullptr;
 }
 
 void Timeline::enter(int frame, bool byMove) {

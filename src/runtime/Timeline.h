@@ -18,6 +18,8 @@ public:
     void addLabel(const QString& label, int frame);
     void setFrameAction(int frame, std::function<void()> action);
     void addScene(int firstFrame, int lastFrame, Clip& root);
+    // Its frames show nothing from now on (a scene that is never shown again, let go).
+    void removeScene(int firstFrame);
 
     // Enters frame 1 and plays.
     void start();
@@ -33,7 +35,9 @@ public:
     int frameOf(const QString& label) const;
     // The label on the current frame, or an empty text.
     QString currentLabel() const;
-    Clip* currentScene() const;
+    Clip* currentScene() const { return sceneAt(current_); }
+    // The root of the scene shown on `frame`, if any.
+    Clip* sceneAt(int frame) const;
 
 private:
     struct Scene {

@@ -656,7 +656,7 @@ bool Monkey::discover() {
     auto probe = std::make_unique<DisplayObject>(DisplayObject::Kind::Group, QString());
     probe->setEnterHook([this] { ++entries_; });
     root->addChild(std::move(probe));
-    probed_[root] = screenName();
+    probed_[root] = {screenName(), h_->frame()};
     return true;
 }
 
@@ -910,8 +910,13 @@ void Monkey::checkPage(int picture, bool entered) {
 
 void Monkey::checkpoint() {
     checkProgressOnDisk();
+    // The app lets go of a screen nothing leads back to (the intro, once the title is on show).
+    std::erase_if(probed_, [this](const auto& entry) {
+        return h_->app().timeline().sceneAt(entry.second.frame) != entry.first;
+    });
     // Between entries a screen may lose handlers (a passed page drops its regions'), never gain.
-    for (const auto& [root, screen] : probed_) {
+    for (const auto& [root, probe] : probed_) {
+        const QString& screen = probe.screen;
         const ScreenRecord& record = screens_.at(screen);
         int nodes = 0;
         forEachNode(*root, [&](DisplayObject& object) {
@@ -931,10 +936,12 @@ void Monkey::checkpoint() {
     }
     // Rasters and hit masks come and go with what was drawn and tapped last; without them the
     // heap holds only the app's state, which must not grow however often screens are visited.
-    for (const auto& [root, screen] : probed_) root->releaseCaches();
+    for (const auto& entry : probed_) entry.first->releaseCaches();
     Shape::dropUnusedRasters();
     h_->stage().releaseOverlayPictures();
-    heap_.push_back({result_.launches, event_ - launchedAt_, heapMiB()});
+    // The intro's tree is held only while it plays: samples taken then are not like the rest.
+    if (screenName() != QLatin1String("intro"))
+        heap_.push_back({result_.launches, event_ - launchedAt_, heapMiB()});
 }
 
 void Monkey::checkHeap() {

@@ -170,7 +170,11 @@ private:
     // Screen entries counted by a probe on every screen's root: an empty node whose enter
     // hook runs whenever the timeline enters that screen, by a move or by playback.
     long entries_ = 0;
-    std::map<Clip*, QString> probed_;
+    struct Probed {
+        QString screen;
+        int frame;  // where it was found
+    };
+    std::map<Clip*, Probed> probed_;
     std::map<QString, ScreenRecord> screens_;
     QSet<QString> visited_;
     bool loadedThisLaunch_ = false;

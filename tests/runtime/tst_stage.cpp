@@ -305,6 +305,24 @@ private slots:
         QVERIFY(!stage().needsRedraw(size));
     }
 
+    // A tree about to be destroyed is let go: its rasters go at once, and the next render,
+    // which must not reach into the tree, paints the whole output anew.
+    void aTreeLetGoHoldsNoRastersAndIsNotDrawnAgain() {
+        const QSize size(1280, 720);
+        const QImage before = renderAt(size);
+        const auto& art = static_cast<const Shape&>(*get<Clip>("a1").children().front());
+        QVERIFY(art.holdsRaster());
+        QVERIFY(!stage().needsRedraw(size));
+        tree_.timeline->removeScene(1);
+        stage().letGo(tree_.layout->root());
+        QVERIFY(!art.holdsRaster());
+        QVERIFY(stage().needsRedraw(size));
+        tree_.layout.reset();
+        const QImage after = renderAt(size);
+        QCOMPARE(after.pixelColor(640, 360), Stage::kBackdrop);
+        QVERIFY(after != before);
+    }
+
     void aTintColoursArtAndKeepsItsShape() {
         Clip& a1 = get<Clip>("a1");
         const QColor besideBefore = renderAt(QSize(1280, 720)).pixelColor(880, 580);

@@ -30,6 +30,16 @@ private slots:
         QCOMPARE(h->label(), QStringLiteral("awal"));
     }
 
+    // Nothing leads back to the intro once the title is on show: its tree is let go.
+    void theIntroIsLetGoOnceTheTitleIsOnShow() {
+        h->frames(AppFrames::kIntroLast - 1);
+        QVERIFY(h->app().timeline().sceneAt(1));
+        h->frames(1);
+        QCOMPARE(h->label(), QStringLiteral("awal"));
+        QCOMPARE(h->app().timeline().sceneAt(1), nullptr);
+        QVERIFY(h->app().timeline().sceneAt(h->frame()));
+    }
+
     // As the program starts: the screens after the title read on another thread while the
     // intro plays, and every one of them there when the title is left.
     void screensReadBehindTheIntroAreThereAfterIt() {
