@@ -1,6 +1,9 @@
 #include "Stage.h"
 
 #include <QPainter>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <algorithm>
 #include <cmath>
 
@@ -144,10 +147,24 @@ bool Stage::isAnimating() const {
     return root && anyClip(*root, [](const Clip& clip) { return clip.isPlaying(); });
 }
 
+namespace {
+
+// What a screen held, drawn at its own size and let go when it is left, lies in holes of the
+// heap that the next screen's pieces do not fill: it goes back to the system instead, so the
+// screens shown one after another do not add up in memory.
+void letGoOfScreen(DisplayObject& root) {
+    root.releaseCaches();
+    Shape::dropUnusedRasters();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 void Stage::letGo(const Clip& root) {
     if (rendered_ != &root) return;
-    rendered_->releaseCaches();
-    Shape::dropUnusedRasters();
+    letGoOfScreen(*rendered_);
     rendered_ = nullptr;
     renderedSize_ = QSize();  // what it drew is still on the output, whatever comes next
 }
@@ -159,10 +176,7 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion a
     painter.setClipRegion(area);
     painter.fillRect(all, kBackdrop);
     Clip* root = screen();
-    if (root != rendered_ && rendered_) {
-        rendered_->releaseCaches();
-        Shape::dropUnusedRasters();
-    }
+    if (root != rendered_ && rendered_) letGoOfScreen(*rendered_);
     rendered_ = root;
     renderedSize_ = output;
     if (root) {
