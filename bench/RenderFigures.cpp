@@ -32,6 +32,7 @@ struct Scenario {
     // A screen where nothing moves redraws nothing from frame to frame; its frames are drawn
     // whole instead, as an expose or a resize asks, to measure what it costs at worst.
     BenchApp::Redraw redraw = BenchApp::Redraw::WhatChanged;
+    BenchApp::Start start = BenchApp::Start::AtTitle;
 };
 
 std::vector<Scenario> scenarios() {
@@ -39,9 +40,11 @@ std::vector<Scenario> scenarios() {
     const int popInFrames = 3 * 60;  // pop-ins run three seconds
     auto enter = [](QString label) { return [label](BenchApp& a) { a.moveTo(label); }; };
     std::vector<Scenario> list;
-    // Each round stays inside its animation, so its art stays rasterised between rounds.
+    // Each round stays inside its animation, so its art stays rasterised between rounds; the
+    // intro's rounds end before the title, which lets go of it.
     list.push_back({"intro", false, [](BenchApp&) {},
-                    [](BenchApp& a) { a.harness().app().timeline().start(); }, kIntroLast - 1});
+                    [](BenchApp& a) { a.harness().app().timeline().start(); }, kIntroLast - 1,
+                    BenchApp::Redraw::WhatChanged, BenchApp::Start::AtIntro});
     for (const char* label : {"awal", "pilih1"})
         list.push_back({label, false, enter(label), enter(label), popInFrames});
     list.push_back({"pilih2 (13 pop-ins)", true, enter("pilih2"), enter("pilih2"), popInFrames});
@@ -89,7 +92,7 @@ void frameRenderFigures(Report& report, const QString& screens) {
             Samples p99s, medians;
             int frames = 0;
             for (int run = 0; run < kRuns; ++run) {
-                BenchApp app(scenario.screen2Unlocked);
+                BenchApp app(scenario.screen2Unlocked, scenario.start);
                 scenario.setUp(app);
                 app.render(size);  // the screen's first appearance rasterises its art once
                 Samples samples;
