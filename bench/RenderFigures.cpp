@@ -143,13 +143,14 @@ namespace {
 // between two frames. A whole page at 1280x720 (its picture and rasters, about 9 MB) fits in
 // the 32 MB last-level cache of a large machine and larger sizes do not, so renders timed back
 // to back would weigh that cache's size, not the cost of the pixels.
+volatile quint64 evictedSum;  // read by no one: it keeps the reading below from being left out
+
 void evictCaches() {
     // Read, not written: written lines would be written back while the render is timed.
     static const std::vector<quint64> elsewhere((64 << 20) / sizeof(quint64), 1);
     quint64 sum = 0;
     for (quint64 word : elsewhere) sum += word;
-    static volatile quint64 sink;
-    sink = sum;
+    evictedSum = sum;
 }
 
 }  // namespace

@@ -40,8 +40,10 @@ App::ScreenLayouts App::readScreenLayouts(const QString& assetDirectory) {
     auto load = [&assetDirectory](const QString& name) {
         return Layout::load(layoutPath(assetDirectory, name));
     };
-    ScreenLayouts read{load("pilih1"),   load("pilih2"), load("loading1"),
-                       load("loading2"), load("kodok"),  {}};
+    // The interludes are read here too, so that a fault in them stops the start like any
+    // other; their trees are read again each time they are shown.
+    for (const char* interlude : {"loading1", "loading2"}) load(interlude);
+    ScreenLayouts read{load("pilih1"), load("pilih2"), load("kodok"), {}};
     const Layout paletteArt = load(QStringLiteral("palette"));
     const Layout messageArt = load(QStringLiteral("pesansalah"));
     read.pictures.reserve(PictureCatalogue::kPictures);
@@ -70,20 +72,16 @@ void App::loadScreens() {
     if (screens_) return;
     ScreenLayouts read = reading_.valid() ? reading_.get() : readScreenLayouts(assetDirectory_);
     screens_ = std::make_unique<Screens>(std::move(read.pilih1), std::move(read.pilih2),
-                                         std::move(read.loading1), std::move(read.loading2),
                                          std::move(read.celebration), shell_, progress_, ads_);
     buildPictures(std::move(read.pictures));
     hangBannerClips();
     hangScreens();
 }
 
-App::Screens::Screens(Layout pilih1, Layout pilih2, Layout loading1, Layout loading2,
-                      Layout celebration, const Shell& shell, const ProgressStore& progress,
-                      AdPlacements& ads)
+App::Screens::Screens(Layout pilih1, Layout pilih2, Layout celebration, const Shell& shell,
+                      const ProgressStore& progress, AdPlacements& ads)
     : pilih1(std::move(pilih1)),
       pilih2(std::move(pilih2)),
-      loading1(std::move(loading1)),
-      loading2(std::move(loading2)),
       celebration(std::move(celebration)),
       selection(shell, progress, ads, this->pilih1, this->pilih2) {}
 
@@ -169,8 +167,8 @@ void App::hangScreens() {
         t.addScene(resultFrame(picture), resultFrame(picture),
                    s.pictures[size_t(picture - 1)].resultLayout.root());
     }
-    t.addScene(kLoading1, kLoading1Last, s.loading1.root());
-    t.addScene(kLoading2, kLoading2Last, s.loading2.root());
+    hangInterlude(kLoading1, kLoading1Last, QStringLiteral("loading1"), s.loading1);
+    hangInterlude(kLoading2, kLoading2Last, QStringLiteral("loading2"), s.loading2);
 
     t.setFrameAction(kSelection1, [this] { screens_->selection.enterPilih1(); });
     t.setFrameAction(kSelection2, [this] { screens_->selection.enterPilih2(); });
@@ -183,4 +181,16 @@ void App::hangScreens() {
     t.setFrameAction(kLoading1Last, [this] { shell_.move(QStringLiteral("pilih1")); });
     t.setFrameAction(kLoading2, [this] { timeline_.play(); });
     t.setFrameAction(kLoading2Last, [this] { shell_.move(QStringLiteral("pilih2")); });
+}
+
+void App::hangInterlude(int first, int last, const QString& name, std::optional<Layout>& tree) {
+    timeline_.addMadeScene(
+        first, last,
+        [this, name, &tree]() -> Clip& {
+            return tree.emplace(Layout::load(layoutPath(assetDirectory_, name))).root();
+        },
+        [this, &tree] {
+            stage_.letGo(tree->root());
+            tree.reset();
+        });
 }

@@ -81,8 +81,6 @@ private:
     struct ScreenLayouts {
         Layout pilih1;
         Layout pilih2;
-        Layout loading1;
-        Layout loading2;
         Layout celebration;
         std::vector<PictureLayouts> pictures;
     };
@@ -90,13 +88,15 @@ private:
 
     // The screens after the title.
     struct Screens {
-        Screens(Layout pilih1, Layout pilih2, Layout loading1, Layout loading2, Layout celebration,
-                const Shell& shell, const ProgressStore& progress, AdPlacements& ads);
+        Screens(Layout pilih1, Layout pilih2, Layout celebration, const Shell& shell,
+                const ProgressStore& progress, AdPlacements& ads);
 
         Layout pilih1;
         Layout pilih2;
-        Layout loading1;
-        Layout loading2;
+        // The interludes' trees, read as they are entered and let go as they end: every page
+        // leads to one, and held all the while they were the largest trees in memory.
+        std::optional<Layout> loading1;
+        std::optional<Layout> loading2;
         Layout celebration;  // the frog, on whichever result screen is on show
         SelectionScreens selection;
         std::vector<Picture> pictures;
@@ -107,6 +107,7 @@ private:
     void buildTimeline();
     void hangScreens();
     void letGoOfIntro();
+    void hangInterlude(int first, int last, const QString& name, std::optional<Layout>& tree);
 
     Timeline timeline_;
     Stage stage_;

@@ -163,6 +163,9 @@ void letGoOfScreen(DisplayObject& root) {
 }  // namespace
 
 void Stage::letGo(const Clip& root) {
+    // A finger still down on the tree lifts on nothing.
+    for (const DisplayObject* held = pressed_; held; held = held->parent())
+        if (held == &root) pressed_ = nullptr;
     if (rendered_ != &root) return;
     letGoOfScreen(*rendered_);
     rendered_ = nullptr;

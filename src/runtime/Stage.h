@@ -91,8 +91,8 @@ public:
     // Drawn over every screen, last added on top; while one captures input, taps and keys
     // reach it first.
     void addOverlay(StageOverlay& overlay);
-    // The tree at `root` is about to go: if it was the screen drawn last, its rasters go now,
-    // and the next render paints the whole output.
+    // The tree at `root` is about to go: a finger down on it lifts on nothing, and if it was
+    // the screen drawn last, its rasters go now and the next render paints the whole output.
     void letGo(const Clip& root);
     // Lets go of the overlays' pictures kept between frames; the next render makes them again.
     void releaseOverlayPictures();

@@ -13,7 +13,12 @@ void Timeline::setFrameAction(int frame, std::function<void()> action) {
 }
 
 void Timeline::addScene(int firstFrame, int lastFrame, Clip& root) {
-    scenes_[firstFrame] = Scene{lastFrame, &root};
+    scenes_[firstFrame] = Scene{lastFrame, &root, {}, {}};
+}
+
+void Timeline::addMadeScene(int firstFrame, int lastFrame, std::function<Clip&()> make,
+                            std::function<void()> letGo) {
+    scenes_[firstFrame] = Scene{lastFrame, nullptr, std::move(make), std::move(letGo)};
 }
 
 void Timeline::removeScene(int firstFrame) {
@@ -59,13 +64,27 @@ Clip* Timeline::sceneAt(int frame) const {
     return frame <= it->second.last ? it->second.root : nullptr;
 }
 
+std::pair<int, Timeline::Scene*> Timeline::sceneCovering(int frame) {
+    auto it = scenes_.upper_bound(frame);
+    if (it == scenes_.begin()) return {0, nullptr};
+    --it;
+    if (frame > it->second.last) return {0, nullptr};
+    return {it->first, &it->second};
+}
+
 void Timeline::enter(int frame, bool byMove) {
-    const Clip* before = currentScene();
+    Scene* left = sceneCovering(current_).second;
+    const Clip* before = left ? left->root : nullptr;
     current_ = frame;
-    auto scene = scenes_.upper_bound(frame);
-    if (scene != scenes_.begin() && (--scene)->second.last >= frame) {
-        Clip& root = *scene->second.root;
-        root.gotoAndStop(frame - scene->first + 1);
+    const auto [first, scene] = sceneCovering(frame);
+    if (left && left != scene && left->make && left->root) {
+        left->letGo();
+        left->root = nullptr;
+    }
+    if (scene) {
+        if (!scene->root) scene->root = &scene->make();
+        Clip& root = *scene->root;
+        root.gotoAndStop(frame - first + 1);
         if (byMove || &root != before) root.runEnterHooks();
     }
     if (auto action = actions_.find(frame); action != actions_.end()) action->second();

@@ -18,6 +18,11 @@ public:
     void addLabel(const QString& label, int frame);
     void setFrameAction(int frame, std::function<void()> action);
     void addScene(int firstFrame, int lastFrame, Clip& root);
+    // A scene whose tree is made each time the timeline enters it from elsewhere, and let go
+    // (`letGo` runs, and the tree must not be used after) when it moves on to another scene:
+    // a long animation shown now and then need not hold its tree between showings.
+    void addMadeScene(int firstFrame, int lastFrame, std::function<Clip&()> make,
+                      std::function<void()> letGo);
     // Its frames show nothing from now on (a scene that is never shown again, let go).
     void removeScene(int firstFrame);
 
@@ -42,8 +47,12 @@ public:
 private:
     struct Scene {
         int last;
-        Clip* root;
+        Clip* root;  // null while a made scene is let go
+        std::function<Clip&()> make;
+        std::function<void()> letGo;
     };
+    // The scene shown on `frame` and its first frame, or null.
+    std::pair<int, Scene*> sceneCovering(int frame);
     // A move always enters its screen anew; playback enters a scene when it crosses into it.
     void enter(int frame, bool byMove);
 

@@ -650,13 +650,30 @@ int Monkey::currentPicture() const {
     return 0;
 }
 
+namespace {
+
+// The probe on a screen's root: it says when the tree it is on goes (the app lets go of the
+// trees of screens it shows now and then), so a tree made later at the same address is probed
+// afresh.
+class Probe : public DisplayObject {
+public:
+    explicit Probe(std::function<void()> gone)
+        : DisplayObject(Kind::Group, QString()), gone_(std::move(gone)) {}
+    ~Probe() override { gone_(); }
+
+private:
+    std::function<void()> gone_;
+};
+
+}  // namespace
+
 bool Monkey::discover() {
     Clip* root = h_->stage().screen();
     if (!root || probed_.count(root)) return false;
-    auto probe = std::make_unique<DisplayObject>(DisplayObject::Kind::Group, QString());
+    auto probe = std::make_unique<Probe>([this, root] { probed_.erase(root); });
     probe->setEnterHook([this] { ++entries_; });
     root->addChild(std::move(probe));
-    probed_[root] = {screenName(), h_->frame()};
+    probed_[root] = screenName();
     return true;
 }
 
@@ -910,13 +927,8 @@ void Monkey::checkPage(int picture, bool entered) {
 
 void Monkey::checkpoint() {
     checkProgressOnDisk();
-    // The app lets go of a screen nothing leads back to (the intro, once the title is on show).
-    std::erase_if(probed_, [this](const auto& entry) {
-        return h_->app().timeline().sceneAt(entry.second.frame) != entry.first;
-    });
     // Between entries a screen may lose handlers (a passed page drops its regions'), never gain.
-    for (const auto& [root, probe] : probed_) {
-        const QString& screen = probe.screen;
+    for (const auto& [root, screen] : probed_) {
         const ScreenRecord& record = screens_.at(screen);
         int nodes = 0;
         forEachNode(*root, [&](DisplayObject& object) {
@@ -936,11 +948,13 @@ void Monkey::checkpoint() {
     }
     // Rasters and hit masks come and go with what was drawn and tapped last; without them the
     // heap holds only the app's state, which must not grow however often screens are visited.
-    for (const auto& entry : probed_) entry.first->releaseCaches();
+    for (const auto& [root, screen] : probed_) root->releaseCaches();
     Shape::dropUnusedRasters();
     h_->stage().releaseOverlayPictures();
-    // The intro's tree is held only while it plays: samples taken then are not like the rest.
-    if (screenName() != QLatin1String("intro"))
+    // The intro's and the interludes' trees are held only while they play: samples taken then
+    // are not like the rest.
+    static const QStringList heldWhileShown{"intro", "loading1", "loading2"};
+    if (!heldWhileShown.contains(screenName()))
         heap_.push_back({result_.launches, event_ - launchedAt_, heapMiB()});
 }
 

@@ -170,11 +170,8 @@ private:
     // Screen entries counted by a probe on every screen's root: an empty node whose enter
     // hook runs whenever the timeline enters that screen, by a move or by playback.
     long entries_ = 0;
-    struct Probed {
-        QString screen;
-        int frame;  // where it was found
-    };
-    std::map<Clip*, Probed> probed_;
+    // The screen each probed root shows; a root the app lets go of is forgotten as it goes.
+    std::map<Clip*, QString> probed_;
     std::map<QString, ScreenRecord> screens_;
     QSet<QString> visited_;
     bool loadedThisLaunch_ = false;

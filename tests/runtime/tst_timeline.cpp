@@ -1,4 +1,5 @@
 #include <QTest>
+#include <memory>
 
 #include "Clip.h"
 #include "Timeline.h"
@@ -55,6 +56,59 @@ private slots:
         for (int i = 0; i < 5; ++i) timeline.tick();
         QCOMPARE(timeline.currentFrame(), 3);
         QVERIFY(!timeline.isPlaying());
+    }
+
+    // An interlude whose tree is made when it is entered and let go when it ends: made anew
+    // each time it is entered from elsewhere, kept while a move stays inside it.
+    void aMadeSceneHoldsItsTreeOnlyWhileItIsShown() {
+        Timeline timeline(20);
+        timeline.addLabel(QStringLiteral("screen"), 2);
+        timeline.addLabel(QStringLiteral("interlude"), 10);
+        Clip screen(QStringLiteral("screen"));
+        timeline.addScene(2, 2, screen);
+        std::unique_ptr<Clip> tree;
+        int made = 0, letGo = 0;
+        timeline.addMadeScene(
+            10, 13,
+            [&]() -> Clip& {
+                ++made;
+                tree = std::make_unique<Clip>(QStringLiteral("interlude"));
+                for (int i = 0; i < 4; ++i)
+                    tree->addFrame(
+                        std::make_unique<DisplayObject>(DisplayObject::Kind::Group, QString()));
+                return *tree;
+            },
+            [&] {
+                ++letGo;
+                tree.reset();
+            });
+        timeline.setFrameAction(10, [&] { timeline.play(); });
+        timeline.setFrameAction(13, [&] { timeline.move(QStringLiteral("screen")); });
+        timeline.start();
+        QCOMPARE(timeline.sceneAt(10), nullptr);
+        QCOMPARE(made, 0);
+
+        timeline.move(QStringLiteral("interlude"));
+        QCOMPARE(made, 1);
+        QCOMPARE(timeline.currentScene(), tree.get());
+        timeline.tick();
+        QCOMPARE(tree->currentFrame(), 2);
+        timeline.move(QStringLiteral("interlude"));  // from inside: the same tree, from its start
+        QCOMPARE(made, 1);
+        QCOMPARE(tree->currentFrame(), 1);
+        timeline.tick();
+        timeline.tick();
+        timeline.tick();  // its last frame moves back to the screen
+        QCOMPARE(timeline.currentFrame(), 2);
+        QCOMPARE(letGo, 1);
+        QVERIFY(!tree);
+        QCOMPARE(timeline.sceneAt(10), nullptr);
+        QCOMPARE(timeline.currentScene(), &screen);
+
+        timeline.move(QStringLiteral("interlude"));
+        QCOMPARE(made, 2);
+        QCOMPARE(timeline.currentScene(), tree.get());
+        QCOMPARE(tree->currentFrame(), 1);
     }
 
     void scenesStepThroughTheirRootsFrames() {
