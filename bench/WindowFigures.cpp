@@ -1,6 +1,9 @@
 // Figures of the real window under the X server, read from outside: taps sent with XTest and
 // timed to the first changed pixels the server holds, beside a minimal Qt window's click in
 // the same run.
+#include <sched.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -19,6 +22,20 @@
 namespace {
 
 const QSize kWindow(Stage::kDesignWidth, Stage::kDesignHeight);  // the window's first size
+
+// Run in the tap tool as it starts. The tool spins while it reads the window back: on the core
+// the measured program is pinned to it would take about half of that core from it, and more
+// from a program with more to do on a tap than the minimal window, so it runs on the others
+// where there are any. The instrument is not part of the phone the one core stands for.
+void offTheMeasuredCore() {
+    cpu_set_t measured, others;
+    CPU_ZERO(&others);
+    if (sched_getaffinity(0, sizeof measured, &measured) != 0) return;
+    const long cpus = std::min<long>(sysconf(_SC_NPROCESSORS_ONLN), CPU_SETSIZE);
+    for (int cpu = 0; cpu < cpus; ++cpu)
+        if (!CPU_ISSET(cpu, &measured)) CPU_SET(cpu, &others);
+    if (CPU_COUNT(&others) > 0) sched_setaffinity(0, sizeof others, &others);
+}
 
 // Where a tap reaches `path` on the harness's current screen, a frame after the last step.
 QPointF tapPointOf(BenchApp& app, const QString& path) {
@@ -243,6 +260,7 @@ QList<double> drive(const ProcessTools& tools, const char* binary, const QString
     if (!program.waitForStarted()) qFatal("%s did not start", binary);
     QProcess tool;
     tool.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    tool.setChildProcessModifier(offTheMeasuredCore);
     tool.start(QString::fromLocal8Bit(tools.xTaps), {});
     tool.write(script.toLatin1());
     tool.closeWriteChannel();
@@ -270,8 +288,9 @@ void realWindowTapFigures(Report& report, const ProcessTools& tools) {
     for (int i = 0; i < kRounds; ++i) minimalScript += "measure 640 360\nrest 200\n";
     Samples minimal;
     QHash<QString, Samples> taps;
-    // Twice each, interleaved, so both see the same machine.
-    for (int run = 0; run < 2; ++run) {
+    // Four times each, interleaved, so both see the same machine: the minimal window's click
+    // varies by a third from one start to the next, and the budget stands on it.
+    for (int run = 0; run < 4; ++run) {
         for (double ms : drive(tools, tools.minimalClick, minimalScript)) minimal.add(ms);
         const QList<double> values = drive(tools, tools.appBinary, app.text);
         if (values.size() != app.kinds.size()) qFatal("the tap tool measured too few taps");
