@@ -57,26 +57,31 @@ QString Timeline::currentLabel() const {
     return {};
 }
 
-Clip* Timeline::sceneAt(int frame) const {
-    auto it = scenes_.upper_bound(frame);
-    if (it == scenes_.begin()) return nullptr;
+namespace {
+
+// The entry of the scene shown on `frame` (its first frame and the scene), or null.
+template <class Scenes>
+auto sceneCovering(Scenes& scenes, int frame) -> decltype(&*scenes.begin()) {
+    auto it = scenes.upper_bound(frame);
+    if (it == scenes.begin()) return nullptr;
     --it;
-    return frame <= it->second.last ? it->second.root : nullptr;
+    return frame <= it->second.last ? &*it : nullptr;
 }
 
-std::pair<int, Timeline::Scene*> Timeline::sceneCovering(int frame) {
-    auto it = scenes_.upper_bound(frame);
-    if (it == scenes_.begin()) return {0, nullptr};
-    --it;
-    if (frame > it->second.last) return {0, nullptr};
-    return {it->first, &it->second};
+}  // namespace
+
+Clip* Timeline::sceneAt(int frame) const {
+    const auto* scene = sceneCovering(scenes_, frame);
+    return scene ? scene->second.root : nullptr;
 }
 
 void Timeline::enter(int frame, bool byMove) {
-    Scene* left = sceneCovering(current_).second;
+    auto* const leftEntry = sceneCovering(scenes_, current_);
+    Scene* left = leftEntry ? &leftEntry->second : nullptr;
     const Clip* before = left ? left->root : nullptr;
     current_ = frame;
-    const auto [first, scene] = sceneCovering(frame);
+    auto* const entry = sceneCovering(scenes_, frame);
+    Scene* scene = entry ? &entry->second : nullptr;
     if (left && left != scene && left->make && left->root) {
         left->letGo();
         left->root = nullptr;
@@ -84,7 +89,7 @@ void Timeline::enter(int frame, bool byMove) {
     if (scene) {
         if (!scene->root) scene->root = &scene->make();
         Clip& root = *scene->root;
-        root.gotoAndStop(frame - first + 1);
+        root.gotoAndStop(frame - entry->first + 1);
         if (byMove || &root != before) root.runEnterHooks();
     }
     if (auto action = actions_.find(frame); action != actions_.end()) action->second();

@@ -51,8 +51,6 @@ private:
         std::function<Clip&()> make;
         std::function<void()> letGo;
     };
-    // The scene shown on `frame` and its first frame, or null.
-    std::pair<int, Scene*> sceneCovering(int frame);
     // A move always enters its screen anew; playback enters a scene when it crosses into it.
     void enter(int frame, bool byMove);
 
