@@ -1,5 +1,6 @@
 // Frame times of every screen at its busiest, the still-frame check and cost growth.
 #include <QPainter>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -84,35 +85,50 @@ std::vector<Scenario> scenarios() {
 
 void frameRenderFigures(Report& report, const QString& screens) {
     constexpr int kRounds = 4;
-    // Each run starts a fresh app; a run that a busy host slows as a whole is outvoted.
+    // Each run starts a fresh app, and a figure's runs are spread over the whole group: every
+    // figure's first run, then every figure's second, and so on. A host busy for a few seconds
+    // then slows one run of a figure, which the median outvotes, rather than all its runs in a
+    // row (a whole-page p99 once read 5.4 ms against 0.7 in the runs just after).
     constexpr int kRuns = 5;
-    for (const Scenario& scenario : scenarios()) {
-        if (!scenario.name.contains(screens)) continue;
-        for (QSize size : kSizes) {
-            Samples p99s, medians;
-            int frames = 0;
-            for (int run = 0; run < kRuns; ++run) {
-                BenchApp app(scenario.screen2Unlocked, scenario.start);
-                scenario.setUp(app);
-                app.render(size);  // the screen's first appearance rasterises its art once
-                Samples samples;
-                for (int round = 0; round < kRounds; ++round) {
-                    if (scenario.restart) scenario.restart(app);
-                    for (int i = 0; i < scenario.framesPerRound; ++i)
-                        samples.add(app.frame(size, scenario.redraw));
-                }
-                p99s.add(samples.p99());
-                medians.add(samples.median());
-                frames = samples.count();
+    struct Figure {
+        const Scenario& scenario;
+        QSize size;
+        Samples p99s, medians;
+        int frames = 0;
+    };
+    const std::vector<Scenario> all = scenarios();
+    std::vector<Figure> figures;
+    for (const Scenario& scenario : all)
+        if (scenario.name.contains(screens))
+            for (QSize size : kSizes) figures.push_back({scenario, size, {}, {}});
+    for (int run = 0; run < kRuns; ++run) {
+        for (Figure& figure : figures) {
+            const Scenario& scenario = figure.scenario;
+            BenchApp app(scenario.screen2Unlocked, scenario.start);
+            scenario.setUp(app);
+            app.render(figure.size);  // the screen's first appearance rasterises its art once
+            Samples samples;
+            for (int round = 0; round < kRounds; ++round) {
+                if (scenario.restart) scenario.restart(app);
+                for (int i = 0; i < scenario.framesPerRound; ++i)
+                    samples.add(app.frame(figure.size, scenario.redraw));
             }
-            report.add({"frame " + scenario.name + " " + sizeName(size), "ms", p99s.median(),
-                        medians.median(), frameBudget(size),
-                        QStringLiteral("p99 of %1 frames (tick + render of %2), median of %3 runs")
-                            .arg(frames)
-                            .arg(scenario.redraw == BenchApp::Redraw::Whole ? "the whole screen"
-                                                                            : "what changed")
-                            .arg(kRuns)});
+            figure.p99s.add(samples.p99());
+            figure.medians.add(samples.median());
+            figure.frames = samples.count();
         }
+        std::printf("  (frames: run %d of %d done)\n", run + 1, kRuns);
+        std::fflush(stdout);
+    }
+    for (const Figure& figure : figures) {
+        const Scenario& scenario = figure.scenario;
+        report.add({"frame " + scenario.name + " " + sizeName(figure.size), "ms",
+                    figure.p99s.median(), figure.medians.median(), frameBudget(figure.size),
+                    QStringLiteral("p99 of %1 frames (tick + render of %2), median of %3 runs")
+                        .arg(figure.frames)
+                        .arg(scenario.redraw == BenchApp::Redraw::Whole ? "the whole screen"
+                                                                        : "what changed")
+                        .arg(kRuns)});
     }
 }
 
