@@ -2,6 +2,8 @@
 #include <QPainter>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "AppFrames.h"
@@ -208,18 +210,28 @@ void costGrowthFigures(Report& report) {
          double(mostRegions) / fewestRegions,
          "medians; budget is the ratio of region counts"});
 
-    // Against output pixels: one page at four sizes.
-    BenchApp app;
-    app.openTintedPage(3);
+    // Against output pixels: one page at four sizes. Each size has an app of its own, so its
+    // rasters stay at that size, and the sizes take turns, render by render: the machine's
+    // speed drifts by a third and more from one minute to the next, and sizes timed one after
+    // another compared different machines.
     const QSize sizes[] = {{640, 360}, {1280, 720}, {1920, 1080}, {2560, 1440}};
-    double baseMs = 0;
+    std::vector<std::unique_ptr<BenchApp>> apps;
     for (QSize size : sizes) {
-        app.render(size);
-        Samples samples;
-        for (int i = 0; i < 200; ++i) {
+        apps.push_back(std::make_unique<BenchApp>());
+        apps.back()->openTintedPage(3);
+        apps.back()->render(size);
+    }
+    std::vector<Samples> samplesBySize(std::size(sizes));
+    for (int i = 0; i < 200; ++i) {
+        for (size_t k = 0; k < std::size(sizes); ++k) {
             evictCaches();
-            samples.add(app.renderWhole(size));
+            samplesBySize[k].add(apps[k]->renderWhole(sizes[k]));
         }
+    }
+    double baseMs = 0;
+    for (size_t k = 0; k < std::size(sizes); ++k) {
+        const QSize size = sizes[k];
+        const Samples& samples = samplesBySize[k];
         if (size == base) baseMs = samples.median();
         report.add({"render pc_3 " + sizeName(size),
                     "ms",
