@@ -9,7 +9,7 @@
 #include "Report.h"
 #include "Samples.h"
 #include "ShadeSampling.h"
-#include "Wav.h"
+#include "sound/Wav.h"
 
 void tapToPixelsFigure(Report& report) {
     const QSize size(1920, 1080);

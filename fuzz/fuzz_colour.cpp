@@ -10,11 +10,11 @@
 #include <cstring>
 #include <optional>
 
-#include "DisplayObject.h"
 #include "FuzzSupport.h"
-#include "Layout.h"
 #include "Palette.h"
 #include "ShadeSampling.h"
+#include "display/DisplayObject.h"
+#include "layout/Layout.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Clock.h"
 #include "FuzzSupport.h"
-#include "Layout.h"
-#include "Shape.h"
-#include "Stage.h"
-#include "Timeline.h"
+#include "display/Shape.h"
+#include "layout/Layout.h"
+#include "stage/Clock.h"
+#include "stage/Stage.h"
+#include "stage/Timeline.h"
 
 namespace {
 

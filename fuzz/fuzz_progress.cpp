@@ -13,8 +13,8 @@
 
 #include "FuzzSupport.h"
 #include "ProgressStore.h"
-#include "Storage.h"
-#include "TextField.h"
+#include "display/TextField.h"
+#include "storage/Storage.h"
 
 namespace {
 

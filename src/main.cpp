@@ -9,15 +9,15 @@
 #include <stdexcept>
 
 #include "App.h"
-#include "Clock.h"
 #include "Cues.h"
-#include "DeviceSoundLibrary.h"
 #include "FirstScreen.h"
 #include "NoAdNetwork.h"
-#include "NoDisplay.h"
 #include "SimulatedAdNetwork.h"
-#include "Storage.h"
-#include "Window.h"
+#include "sound/DeviceSoundLibrary.h"
+#include "stage/Clock.h"
+#include "storage/Storage.h"
+#include "window/NoDisplay.h"
+#include "window/Window.h"
 
 namespace {
 

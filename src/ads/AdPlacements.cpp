@@ -1,7 +1,7 @@
 #include "AdPlacements.h"
 
 #include "AdSettings.h"
-#include "Log.h"
+#include "log/Log.h"
 
 using PictureCatalogue::AdSlot;
 

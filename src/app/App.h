@@ -8,15 +8,15 @@
 #include "AdPlacements.h"
 #include "ColoringPage.h"
 #include "Cues.h"
-#include "Layout.h"
 #include "PopIns.h"
 #include "ProgressStore.h"
 #include "ResultScreen.h"
 #include "SelectionScreens.h"
 #include "Shell.h"
-#include "Stage.h"
-#include "Timeline.h"
 #include "TitleScreen.h"
+#include "layout/Layout.h"
+#include "stage/Stage.h"
+#include "stage/Timeline.h"
 
 class AdService;
 class Clock;

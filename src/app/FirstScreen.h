@@ -2,10 +2,10 @@
 
 #include <QString>
 
-#include "Clock.h"
-#include "Layout.h"
-#include "Stage.h"
-#include "Timeline.h"
+#include "layout/Layout.h"
+#include "stage/Clock.h"
+#include "stage/Stage.h"
+#include "stage/Timeline.h"
 
 // The intro's first frame on a stage of its own, read from a small layout that holds that
 // frame and nothing else. The window shows it while the app builds itself behind it, which

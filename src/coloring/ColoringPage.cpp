@@ -2,9 +2,9 @@
 
 #include "AdPlacements.h"
 #include "AppFrames.h"
-#include "Layout.h"
-#include "Log.h"
 #include "Shell.h"
+#include "layout/Layout.h"
+#include "log/Log.h"
 
 namespace {
 constexpr int kMessageFirstFrame = 2;

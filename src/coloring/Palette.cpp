@@ -1,8 +1,8 @@
 #include "Palette.h"
 
-#include "Layout.h"
-#include "Log.h"
 #include "Shell.h"
+#include "layout/Layout.h"
+#include "log/Log.h"
 
 namespace {
 

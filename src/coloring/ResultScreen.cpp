@@ -1,9 +1,9 @@
 #include "ResultScreen.h"
 
 #include "AdPlacements.h"
-#include "Layout.h"
 #include "ProgressStore.h"
 #include "Shell.h"
+#include "layout/Layout.h"
 
 namespace {
 constexpr int kCelebrationFirstFrame = 2;

@@ -3,8 +3,8 @@
 #include <QImage>
 #include <cmath>
 
-#include "DisplayObject.h"
-#include "Snapshot.h"
+#include "display/DisplayObject.h"
+#include "display/Snapshot.h"
 
 QString getcolor(const DisplayObject& tapped, QPointF local) {
     const int columns = int(tapped.width());

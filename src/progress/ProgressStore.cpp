@@ -2,9 +2,9 @@
 
 #include <QStringDecoder>
 
-#include "Log.h"
-#include "Storage.h"
-#include "TextField.h"
+#include "display/TextField.h"
+#include "log/Log.h"
+#include "storage/Storage.h"
 
 namespace {
 

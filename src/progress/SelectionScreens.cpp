@@ -2,10 +2,10 @@
 
 #include "AdPlacements.h"
 #include "AppFrames.h"
-#include "Layout.h"
 #include "PictureCatalogue.h"
 #include "ProgressStore.h"
 #include "Shell.h"
+#include "layout/Layout.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Cues.h"
 
-#include "Sound.h"
+#include "sound/Sound.h"
 
 QStringList cueAssets() {
     return {QStringLiteral("s_balon"), QStringLiteral("tring"), QStringLiteral("woow"),

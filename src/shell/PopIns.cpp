@@ -1,7 +1,7 @@
 #include "PopIns.h"
 
-#include "DisplayObject.h"
-#include "Stage.h"
+#include "display/DisplayObject.h"
+#include "stage/Stage.h"
 
 void PopIns::popIn(DisplayObject& object, double targetScale) {
     Handles& handles = handles_[&object];

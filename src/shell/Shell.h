@@ -4,8 +4,8 @@
 
 #include "Cues.h"
 #include "PopIns.h"
-#include "Stage.h"
-#include "Timeline.h"
+#include "stage/Stage.h"
+#include "stage/Timeline.h"
 
 // What every screen uses: moves on the app timeline, the cues and the pop-ins.
 struct Shell {

@@ -1,7 +1,7 @@
 #include "TitleScreen.h"
 
-#include "Layout.h"
 #include "Shell.h"
+#include "layout/Layout.h"
 
 namespace {
 constexpr double kStartButtonScale = 1.5;

@@ -7,9 +7,9 @@
 
 #include "App.h"
 #include "AppFrames.h"
-#include "Layout.h"
 #include "PictureCatalogue.h"
-#include "Shape.h"
+#include "display/Shape.h"
+#include "layout/Layout.h"
 
 using namespace PictureCatalogue;
 

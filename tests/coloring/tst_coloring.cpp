@@ -6,7 +6,7 @@
 #include "LogCapture.h"
 #include "Palette.h"
 #include "PictureCatalogue.h"
-#include "Shape.h"
+#include "display/Shape.h"
 
 using namespace PictureCatalogue;
 

@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "Layout.h"
 #include "ShadeSampling.h"
+#include "layout/Layout.h"
 
 Q_DECLARE_METATYPE(ColorText)
 

@@ -10,12 +10,12 @@
 #include <cmath>
 
 #include "AppFrames.h"
-#include "EchoGuard.h"
 #include "NoAdNetwork.h"
 #include "Palette.h"
-#include "Shape.h"
 #include "SimulatedAdNetwork.h"
-#include "Window.h"
+#include "display/Shape.h"
+#include "stage/EchoGuard.h"
+#include "window/Window.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's allocator counts for itself; GCC ships no header for it.

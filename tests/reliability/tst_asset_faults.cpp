@@ -11,15 +11,15 @@
 
 #include "App.h"
 #include "Cues.h"
-#include "DeviceSound.h"
 #include "FirstScreen.h"
-#include "Layout.h"
 #include "LogCapture.h"
 #include "ManualClock.h"
 #include "RecordingAdService.h"
 #include "RecordingSound.h"
-#include "Storage.h"
-#include "Wav.h"
+#include "layout/Layout.h"
+#include "sound/DeviceSound.h"
+#include "sound/Wav.h"
+#include "storage/Storage.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "Layout.h"
-#include "RenderContext.h"
-#include "Shape.h"
+#include "display/RenderContext.h"
+#include "display/Shape.h"
+#include "layout/Layout.h"
 
 using Kind = DisplayObject::Kind;
 

@@ -1,9 +1,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "AudioMixer.h"
-#include "DeviceSound.h"
 #include "LogCapture.h"
+#include "sound/AudioMixer.h"
+#include "sound/DeviceSound.h"
 
 // Each play is its own voice from the start, voices mix, stop all ends them; a machine
 // without an audio device stays silent and quiet.

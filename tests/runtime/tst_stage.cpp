@@ -1,11 +1,11 @@
 #include <QPainter>
 #include <QTest>
 
-#include "Clip.h"
-#include "RenderContext.h"
-#include "Shape.h"
-#include "StageOverlay.h"
 #include "TreeStage.h"
+#include "display/Clip.h"
+#include "display/RenderContext.h"
+#include "display/Shape.h"
+#include "stage/StageOverlay.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "Storage.h"
+#include "storage/Storage.h"
 
 // Atomic writes into the private folder: the old content survives anything short of success.
 class StorageTest : public QObject {

@@ -1,8 +1,8 @@
 #include <QTest>
 #include <memory>
 
-#include "Clip.h"
-#include "Timeline.h"
+#include "display/Clip.h"
+#include "stage/Timeline.h"
 
 // The app timeline: labels, frame actions on playback and on moves, scenes that step with it.
 class TimelineTest : public QObject {

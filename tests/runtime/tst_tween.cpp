@@ -2,7 +2,7 @@
 #include <QTest>
 
 #include "ManualClock.h"
-#include "Stage.h"
+#include "stage/Stage.h"
 
 // The stage's animations: the start value at once, the elastic ease-out with Qt's defaults in
 // between, exactly the end value once the duration has passed, by clock time and not by the

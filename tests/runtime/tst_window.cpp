@@ -2,10 +2,10 @@
 #include <QScreen>
 #include <QTest>
 
-#include "Clip.h"
-#include "Shape.h"
 #include "TreeStage.h"
-#include "Window.h"
+#include "display/Clip.h"
+#include "display/Shape.h"
+#include "window/Window.h"
 
 // The desktop window feeds the stage: mouse and the first finger tap, other fingers do
 // nothing, Escape is the back key, F11 toggles full screen, and input maps through the

@@ -5,9 +5,9 @@
 #include "Cues.h"
 #include "FirstScreen.h"
 #include "Harness.h"
-#include "Layout.h"
-#include "Shape.h"
-#include "Wav.h"
+#include "display/Shape.h"
+#include "layout/Layout.h"
+#include "sound/Wav.h"
 
 #include <QDir>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include <QTest>
 
 #include "AppFrames.h"
-#include "EchoGuard.h"
 #include "Harness.h"
+#include "stage/EchoGuard.h"
 
 // A child's double and triple taps on every button that leads to another screen: the taps
 // after the first, at one spot and soon after it, act on nothing the first tap opened; a tap

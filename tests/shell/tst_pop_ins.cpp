@@ -1,10 +1,10 @@
 #include <QEasingCurve>
 #include <QTest>
 
-#include "Clip.h"
 #include "ManualClock.h"
 #include "PopIns.h"
-#include "Stage.h"
+#include "display/Clip.h"
+#include "stage/Stage.h"
 
 // The pop-in: 0 at once, the elastic curve with Qt's defaults, exactly the target at three
 // seconds of clock time, whatever the frame rate.

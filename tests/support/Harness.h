@@ -10,7 +10,7 @@
 #include "ManualClock.h"
 #include "RecordingAdService.h"
 #include "RecordingSound.h"
-#include "Storage.h"
+#include "storage/Storage.h"
 
 // The real app on a stage with a manual clock, a temporary storage folder and a recording
 // sound device. Taps go by instance name through the real hit test.

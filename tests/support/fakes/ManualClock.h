@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Clock.h"
+#include "stage/Clock.h"
 
 // Time that moves only when the test says so. It counts whole units of 1/600,000 s, so
 // sixty frame ticks make exactly one second, however many are stepped.

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "Sound.h"
+#include "sound/Sound.h"
 
 // Stands in for the sound device: remembers each play ("play s_balon") and stop ("stop all").
 class RecordingSound : public Sound {

@@ -3,10 +3,10 @@
 #include <QString>
 #include <optional>
 
-#include "Layout.h"
 #include "ManualClock.h"
-#include "Stage.h"
-#include "Timeline.h"
+#include "layout/Layout.h"
+#include "stage/Stage.h"
+#include "stage/Timeline.h"
 
 // A stage showing one layout of tests/data on a one-frame timeline, stepped by a manual
 // clock: the runtime without the app. Built afresh by each test's init().

@@ -1,7 +1,0 @@
-#include "Log.h"
-
-#include <QDebug>
-
-void debugLog(const QString& line) {
-    qDebug().noquote() << line;
-}

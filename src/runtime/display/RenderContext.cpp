@@ -1,0 +1,129 @@
+#include "display/RenderContext.h"
+
+#include <QPainter>
+#include <cmath>
+#include <utility>
+
+#include "display/DisplayObject.h"
+
+// Scales up to half as large again are drawn from the full-size raster: a springy scale-in
+// overshoots for a moment and must not rasterise its art anew on the way (a softer edge for a
+// few frames of motion is not seen). Larger scales round up to eighths, so they stay crisp.
+static double rasterFactor(double scale) {
+    const double s = std::abs(scale);
+    return s <= 1.5 ? 1.0 : std::ceil(s * 8.0) / 8.0;
+}
+
+void RenderContext::drawRaster(QPainter& painter, const QImage& raster, QPoint origin, double scale,
+                               QSizeF size) {
+    const QTransform t = painter.transform();
+    if (t.type() <= QTransform::TxScale && std::abs(t.m11() - scale) * size.width() < 0.5 &&
+        std::abs(t.m22() - scale) * size.height() < 0.5) {
+        // The common case: drawn at the raster's own size, give or take half a device pixel
+        // (a pop-in settling), so blit on whole device pixels. Without smoothing, as nothing is
+        // scaled: the painter then takes its plain blending path, not the one that samples
+        // every pixel through a transform and hands the rows out to worker threads.
+        const QPointF at = t.map(QPointF(0, 0));
+        const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+        painter.resetTransform();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(
+            QPoint(int(std::lround(at.x())) + origin.x(), int(std::lround(at.y())) + origin.y()),
+            raster);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        painter.setTransform(t);
+        return;
+    }
+    // Grown or shrunk evenly for a moment (a pop-in on its way): sampled without filtering, at
+    // a fraction of the cost of a filtered blit, while the art is in motion. Turned, squashed
+    // or stretched art (a character's body) stays filtered, or its outlines would step. No
+    // antialiased quad edges either: the art has its own, and a clear margin.
+    const bool even = std::abs(t.m11() - t.m22()) <= 1e-3 * std::abs(t.m22());
+    painter.scale(1.0 / scale, 1.0 / scale);
+    const auto hints = painter.renderHints();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, t.type() > QTransform::TxScale || !even);
+    painter.drawImage(origin, raster);
+    painter.setRenderHints(hints, true);
+    painter.setRenderHints(~hints, false);
+    painter.setTransform(t);
+}
+
+QImage RenderContext::rasterise(QRectF bounds, double scale, QPainter::RenderHints hints,
+                                const std::function<void(QPainter&)>& paint, QPoint& origin) {
+    // One spare device pixel on each side keeps antialiased edges whole.
+    const QRect area = QRectF(bounds.topLeft() * scale, bounds.size() * scale)
+                           .toAlignedRect()
+                           .adjusted(-1, -1, 1, 1);
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter own(&image);
+    own.setRenderHints(hints);
+    own.translate(-area.topLeft());
+    own.scale(scale, scale);
+    paint(own);
+    origin = area.topLeft();
+    return image;
+}
+
+QRectF RenderContext::drawAsOne(QPainter& painter, const DisplayObject& object) {
+    DisplayObject::Picture& picture = object.picture();
+    const QRectF bounds = object.contentBounds();
+    if (bounds.isEmpty()) return bounds;
+    if (picture.image.isNull() || picture.scale != rasterScale_ || picture.tint != tint_) {
+        picture.image = rasterise(
+            bounds, rasterScale_, painter.renderHints(),
+            [&](QPainter& own) {
+                RenderContext inside(rasterScale_);
+                inside.tint_ = tint_;
+                object.draw(own, inside);
+            },
+            picture.origin);
+        picture.scale = rasterScale_;
+        picture.tint = tint_;
+    }
+    drawRaster(painter, picture.image, picture.origin, picture.scale, bounds.size());
+    return bounds;
+}
+
+bool RenderContext::prepareChild(const DisplayObject& child) {
+    const auto savedTint = tint_;
+    const double savedScale = rasterScale_;
+    const bool savedAhead = ahead_;
+    const bool savedAnswers = answersTaps_;
+    if (child.tint()) tint_ = child.tint();
+    rasterScale_ *= std::max(rasterFactor(child.scaleX()), rasterFactor(child.scaleY()));
+    ahead_ = ahead_ || child.rasterisedAhead();
+    answersTaps_ = answersTaps_ || (ahead_ && child.tapHandlerCount() > 0);
+    const bool worked = child.prepare(*this);
+    tint_ = savedTint;
+    rasterScale_ = savedScale;
+    ahead_ = savedAhead;
+    answersTaps_ = savedAnswers;
+    return worked;
+}
+
+void RenderContext::drawChild(QPainter& painter, const DisplayObject& child) {
+    if (!child.isDrawable()) {
+        child.setDrawnArea({});
+        return;
+    }
+    const QRectF drawnBefore = std::exchange(drawn_, QRectF());
+    const auto savedTint = tint_;
+    const double savedScale = rasterScale_;
+    const QTransform savedTransform = painter.transform();
+    if (child.tint()) tint_ = child.tint();
+    rasterScale_ *= std::max(rasterFactor(child.scaleX()), rasterFactor(child.scaleY()));
+    painter.setTransform(child.localTransform() * savedTransform);
+    if (child.drawnAsOne()) {
+        drawn_ |= painter.transform().mapRect(drawAsOne(painter, child));
+    } else {
+        child.draw(painter, *this);
+    }
+    if (child.hasOwnArt()) drawn_ |= painter.transform().mapRect(child.contentBounds());
+    child.setDrawnArea(drawn_);
+    drawn_ |= drawnBefore;
+    painter.setTransform(savedTransform);
+    tint_ = savedTint;
+    rasterScale_ = savedScale;
+}

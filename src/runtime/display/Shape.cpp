@@ -1,0 +1,318 @@
+#include "display/Shape.h"
+
+#include <QHash>
+#include <QPainter>
+#include <cmath>
+
+#include "display/RenderContext.h"
+
+namespace {
+
+// Plain rasters by art and scale, shared between shapes. Those no shape holds any more are
+// let go, the longest unused first, once the cache holds more than it should.
+class SharedRasters {
+public:
+    struct Raster {
+        QImage image;
+        QPoint origin;
+    };
+
+    std::optional<Raster> find(const QByteArray& svg, double scale) {
+        const auto it = rasters_.find({svg, scale});
+        if (it == rasters_.end()) return std::nullopt;
+        it->lastUse = ++uses_;
+        return it->raster;
+    }
+
+    void add(const QByteArray& svg, double scale, const Raster& raster) {
+        // Drawn at another size now (a resized window): rasters of the old size are not
+        // drawn again.
+        if (scale != newestScale_) {
+            newestScale_ = scale;
+            for (auto it = rasters_.begin(); it != rasters_.end();) {
+                if (it.key().scale != scale && it->raster.image.isDetached()) {
+                    bytes_ -= it->raster.image.sizeInBytes();
+                    it = rasters_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        rasters_.insert({svg, scale}, {raster, ++uses_});
+        bytes_ += raster.image.sizeInBytes();
+        while (bytes_ > kMostBytes && evictOne()) {
+        }
+    }
+
+    std::optional<QRectF> boundsOf(const QByteArray& svg) const {
+        const auto it = bounds_.constFind(svg);
+        return it == bounds_.constEnd() ? std::nullopt : std::optional(*it);
+    }
+    void addBounds(const QByteArray& svg, QRectF bounds) { bounds_.insert(svg, bounds); }
+
+    // Lets go of every raster no shape draws now, and of the extents known so far.
+    void dropUnused() {
+        bounds_.clear();
+        for (auto it = rasters_.begin(); it != rasters_.end();) {
+            if (it->raster.image.isDetached()) {
+                bytes_ -= it->raster.image.sizeInBytes();
+                it = rasters_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+private:
+    // An animation's recurring art at one size is well under this.
+    static constexpr qsizetype kMostBytes = 4 << 20;
+    struct Key {
+        QByteArray svg;
+        double scale;
+        bool operator==(const Key& other) const { return scale == other.scale && svg == other.svg; }
+    };
+    friend size_t qHash(const Key& key, size_t seed) {
+        return qHashMulti(seed, key.svg, key.scale);
+    }
+    struct Entry {
+        Raster raster;
+        quint64 lastUse;
+    };
+
+    // Drops the longest unused raster that no shape draws now; false when there is none.
+    bool evictOne() {
+        auto oldest = rasters_.end();
+        for (auto it = rasters_.begin(); it != rasters_.end(); ++it)
+            if (it->raster.image.isDetached() &&
+                (oldest == rasters_.end() || it->lastUse < oldest->lastUse))
+                oldest = it;
+        if (oldest == rasters_.end()) return false;
+        bytes_ -= oldest->raster.image.sizeInBytes();
+        rasters_.erase(oldest);
+        return true;
+    }
+
+    QHash<Key, Entry> rasters_;
+    QHash<QByteArray, QRectF> bounds_;  // of placed art
+    qsizetype bytes_ = 0;
+    quint64 uses_ = 0;
+    double newestScale_ = 0;
+};
+
+SharedRasters& sharedRasters() {
+    static SharedRasters rasters;
+    return rasters;
+}
+
+quint64 rastersMadeSoFar = 0;
+
+}  // namespace
+
+Shape::Shape(QByteArray svg, std::optional<QTransform> placement)
+    : DisplayObject(Kind::Shape, QString()),
+      svg_(std::move(svg)),
+      placement_(placement.value_or(QTransform())),
+      shared_(placement.has_value()) {}
+
+Shape::Drawing& Shape::drawing() const {
+    if (!drawing_) drawing_ = std::make_unique<Drawing>();
+    return *drawing_;
+}
+
+QSvgRenderer& Shape::renderer() const {
+    auto& renderer = drawing().renderer;
+    if (!renderer) {
+        renderer = std::make_unique<QSvgRenderer>(svg_);
+        if (!bounds_) bounds_ = renderer->boundsOnElement(QStringLiteral("content"));
+        // Render exactly the art's extent, one to one with own coordinates.
+        if (!bounds_->isEmpty()) renderer->setViewBox(*bounds_);
+    }
+    return *renderer;
+}
+
+bool Shape::isValid() const {
+    return renderer().isValid();
+}
+
+QRectF Shape::artBounds() const {
+    if (bounds_) return *bounds_;
+    // Placed art recurs from frame to frame: its extent is worked out once for all of them.
+    if (shared_) {
+        if (const auto known = sharedRasters().boundsOf(svg_)) return *(bounds_ = *known);
+        renderer();
+        sharedRasters().addBounds(svg_, *bounds_);
+        return *bounds_;
+    }
+    renderer();
+    return *bounds_;
+}
+
+QRectF Shape::contentBounds() const {
+    return placement_.isIdentity() ? artBounds() : placement_.mapRect(artBounds());
+}
+
+namespace {
+
+// Art needing more device pixels than this, or reaching farther than this from its origin, is
+// not rasterised: it is far more than any screen the app runs on (an 8K display is 2^25
+// pixels, 7680 wide), so only broken art asks for it, and drawing nothing beats running out of
+// memory or filling a path miles long for a minute. Checked before anything becomes an int.
+constexpr double kMostRasterPixels = 1 << 26;
+constexpr double kFarthestRasterPixel = 1 << 15;
+
+}  // namespace
+
+QImage Shape::render(double scale, QPoint* origin, QImage::Format format) const {
+    // One spare device pixel on each side keeps antialiased edges and strokes whole.
+    const QRectF bounds = artBounds();
+    const double left = std::floor(bounds.left() * scale) - 2;
+    const double top = std::floor(bounds.top() * scale) - 2;
+    const double right = std::ceil(bounds.right() * scale) + 2;
+    const double bottom = std::ceil(bounds.bottom() * scale) + 2;
+    auto near = [](double v) { return std::abs(v) <= kFarthestRasterPixel; };  // NaN is not
+    if (!near(left) || !near(top) || !near(right) || !near(bottom) ||
+        !((right - left + 1) * (bottom - top + 1) <= kMostRasterPixels)) {
+        *origin = QPoint();
+        return QImage();
+    }
+    const QRect area{QPoint(int(left), int(top)), QPoint(int(right), int(bottom))};
+    *origin = area.topLeft();
+    QImage image(area.size(), format);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-area.topLeft());
+    painter.scale(scale, scale);
+    renderer().render(&painter, bounds);
+    return image;
+}
+
+QImage Shape::tinted(QImage image, QColor tint) {
+    // Painted in place when this shape alone holds the raster, on a copy when it is shared.
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), tint);
+    return image;
+}
+
+void Shape::rasterise(double scale) const {
+    SharedRasters& shared = sharedRasters();
+    Drawing& d = drawing();
+    if (!shared_) {
+        d.raster = render(scale, &d.rasterOrigin);
+        ++rastersMadeSoFar;
+    } else if (auto found = shared.find(svg_, scale)) {
+        d.raster = found->image;
+        d.rasterOrigin = found->origin;
+    } else {
+        d.raster = render(scale, &d.rasterOrigin);
+        ++rastersMadeSoFar;
+        shared.add(svg_, scale, {d.raster, d.rasterOrigin});
+    }
+    d.rasterScale = scale;
+    d.rasterTint.reset();
+}
+
+void Shape::dropUnusedRasters() {
+    sharedRasters().dropUnused();
+}
+
+quint64 Shape::rastersMade() {
+    return rastersMadeSoFar;
+}
+
+void Shape::holdRaster(double scale, std::optional<QColor> tint) const {
+    Drawing& d = drawing();
+    if (d.raster.isNull() || d.rasterScale != scale || (d.rasterTint && !tint)) rasterise(scale);
+    if (tint && d.rasterTint != tint) {
+        // A new tint only recolours the art already rasterised, which keeps the art's coverage,
+        // all a tint needs: a tap answers at once, and a tinted shape holds one raster.
+        d.raster = tinted(std::move(d.raster), *tint);
+        d.rasterTint = tint;
+        ++rastersMadeSoFar;
+    }
+}
+
+void Shape::draw(QPainter& painter, RenderContext& context) const {
+    if (artBounds().isEmpty()) return;
+    if (!context.keepsRasters() && !context.tint()) {
+        const QTransform outer = painter.transform();
+        painter.setTransform(placement_ * outer);
+        renderer().render(&painter, artBounds());
+        painter.setTransform(outer);
+        return;
+    }
+    const double scale = context.rasterScale();
+    holdRaster(scale, context.tint());
+    const Drawing& d = drawing();
+    const QTransform outer = painter.transform();
+    painter.setTransform(placement_ * outer);
+    RenderContext::drawRaster(painter, d.raster, d.rasterOrigin, scale, artBounds().size());
+    painter.setTransform(outer);
+}
+
+bool Shape::prepare(RenderContext& context) const {
+    if (!context.ahead() || !context.keepsRasters()) return false;
+    const double scale = context.rasterScale();
+    const std::optional<QColor> tint = context.tint();
+    // Held as draw would make it (or made and found too large to hold), with the mask a tap
+    // is tested against where one may come.
+    const bool held = drawing_ && drawing_->rasterScale == scale && drawing_->rasterTint == tint;
+    const bool maskHeld = !context.answersTaps() || (drawing_ && drawing_->hitMaskMade);
+    if (held && maskHeld) return false;
+    // Reading the art, rasterising it and making its mask are slices of their own: input waits
+    // for one of them at most.
+    const bool needsArt = !maskHeld || (!held && !(shared_ && sharedRasters().find(svg_, scale)));
+    if (!(drawing_ && drawing_->renderer) && needsArt) {
+        renderer();
+        return true;
+    }
+    if (artBounds().isEmpty()) return false;
+    if (!held)
+        holdRaster(scale, tint);
+    else
+        withHitMask();
+    return true;
+}
+
+void Shape::releaseCaches() {
+    drawing_.reset();
+}
+
+bool Shape::covers(QPointF placed) const {
+    if (!contentBounds().contains(placed)) return false;
+    const QPointF local = placement_.isIdentity() ? placed : placement_.inverted().map(placed);
+    if (!artBounds().contains(local)) return false;
+    const Drawing& d = withHitMask();
+    if (d.hitMask.isNull()) return false;  // too large to rasterise, so never drawn either
+    const QPoint pixel(int(std::floor(local.x())) - d.hitOrigin.x(),
+                       int(std::floor(local.y())) - d.hitOrigin.y());
+    return d.hitMask.valid(pixel) && qAlpha(d.hitMask.pixel(pixel)) > 0;
+}
+
+const Shape::Drawing& Shape::withHitMask() const {
+    Drawing& d = drawing();
+    if (!d.hitMaskMade) {
+        // Only coverage is asked of it: one byte a pixel, not four.
+        d.hitMask = render(1.0, &d.hitOrigin, QImage::Format_Alpha8);
+        d.hitMaskMade = true;
+        ++rastersMadeSoFar;
+    }
+    return d;
+}
+
+bool Shape::drawsAs(const DisplayObject& other) const {
+    if (other.kind() != Kind::Shape) return false;
+    const auto& shape = static_cast<const Shape&>(other);
+    // The cheap tests first: most art of one frame is placed or written anew in the next.
+    return shared_ == shape.shared_ && placement_ == shape.placement_ && placedAs(other) &&
+           svg_ == shape.svg_;
+}
+
+std::unique_ptr<DisplayObject> Shape::clone() const {
+    // The bytes are shared, not copied.
+    auto copy = std::make_unique<Shape>(
+        svg_, shared_ ? std::optional<QTransform>(placement_) : std::nullopt);
+    copyStateTo(*copy);
+    return copy;
+}

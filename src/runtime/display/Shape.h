@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSvgRenderer>
+#include <QTransform>
+#include <memory>
+#include <optional>
+
+#include "display/DisplayObject.h"
+
+// Static vector art between named objects. Its SVG is parsed when first needed (most frames
+// of a long animation are not needed at start-up), then rasterised at the scale it is drawn
+// at and kept until that scale or its tint changes, so a still frame is a few image blits.
+// Leaving the screen lets go of both the parsed art and the rasters: only the screen on show
+// holds memory beyond the SVG text. Placed shapes with the same art share one raster, so art
+// that recurs from frame to frame of an animation, only placed anew, is rasterised once.
+class Shape : public DisplayObject {
+public:
+    // `svg` is a complete document whose art lies in a group with the id "content". Art that
+    // recurs in the frames of an animation has a `placement` in this object's own coordinates
+    // (which may turn it), and shares its raster with every shape of the same art.
+    explicit Shape(QByteArray svg, std::optional<QTransform> placement = {});
+
+    // Whether Qt's SVG renderer can draw the art (parses it if not done yet).
+    bool isValid() const;
+
+    // The placed art's extent.
+    QRectF contentBounds() const override;
+    void draw(QPainter& painter, RenderContext& context) const override;
+    bool prepare(RenderContext& context) const override;
+    void releaseCaches() override;
+    std::unique_ptr<DisplayObject> clone() const override;
+
+    // Whether the art is held rasterised now, ready to be drawn without parsing or painting it.
+    bool holdsRaster() const { return drawing_ && !drawing_->raster.isNull(); }
+
+    // Lets go of the shared rasters no shape draws now (a screen was left).
+    static void dropUnusedRasters();
+    // How many rasters (of art, its tints and hit masks) shapes have made so far, for checks
+    // that art is drawn and tested from what was made before.
+    static quint64 rastersMade();
+
+    // Whether the art covers this point of own coordinates (any alpha above zero).
+    bool covers(QPointF local) const;
+
+protected:
+    bool drawsAs(const DisplayObject& other) const override;
+
+private:
+    QSvgRenderer& renderer() const;
+    QRectF artBounds() const;  // before placement
+    // The untinted raster at `scale`, for placed art shared with every shape of the same art.
+    void rasterise(double scale) const;
+    // The raster drawn at `scale` with `tint`, made or recoloured if not held.
+    void holdRaster(double scale, std::optional<QColor> tint) const;
+    // The art at `scale`, untinted, in `format`; `origin` is where its top left lands in device
+    // pixels.
+    QImage render(double scale, QPoint* origin,
+                  QImage::Format format = QImage::Format_ARGB32_Premultiplied) const;
+    static QImage tinted(QImage image, QColor tint);
+
+    // What drawing and hit testing keep between frames, made when first needed and let go
+    // with the caches: most shapes of a long animation are not on show, and hold none of it.
+    struct Drawing {
+        std::unique_ptr<QSvgRenderer> renderer;
+        QImage raster;  // the art at rasterScale, tinted with rasterTint if any
+        QPoint rasterOrigin;
+        double rasterScale = 0.0;
+        std::optional<QColor> rasterTint;
+        QImage hitMask;  // coverage alone
+        QPoint hitOrigin;
+        bool hitMaskMade = false;
+    };
+    Drawing& drawing() const;
+    // What drawing keeps, with the hit mask made if it was not.
+    const Drawing& withHitMask() const;
+
+    QByteArray svg_;
+    QTransform placement_;
+    bool shared_;                           // placed art, rasterised once for every shape of it
+    mutable std::optional<QRectF> bounds_;  // kept when the parsed art is let go
+    mutable std::unique_ptr<Drawing> drawing_;
+};

@@ -1,0 +1,12 @@
+#include "stage/EchoGuard.h"
+
+#include <QLineF>
+
+void EchoGuard::screenChanged(QPointF spot, double now) {
+    spot_ = spot;
+    releasedAt_ = now;
+}
+
+bool EchoGuard::isEcho(QPointF point, double now) const {
+    return spot_ && now - releasedAt_ < kSeconds && QLineF(*spot_, point).length() < kRadius;
+}

@@ -1,0 +1,356 @@
+#include "stage/Stage.h"
+
+#include <QPainter>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <algorithm>
+#include <cmath>
+
+#include "display/Button.h"
+#include "display/Clip.h"
+#include "display/RenderContext.h"
+#include "display/Shape.h"
+#include "stage/StageOverlay.h"
+
+const QColor Stage::kBackdrop(0x2b, 0x23, 0x3d);
+
+namespace {
+
+void forEachClip(DisplayObject& object, const std::function<void(Clip&)>& visit) {
+    for (DisplayObject* child : object.drawnChildren()) {
+        if (child->kind() == DisplayObject::Kind::Clip) visit(static_cast<Clip&>(*child));
+        forEachClip(*child, visit);
+    }
+}
+
+bool anyClip(const DisplayObject& object, const std::function<bool(const Clip&)>& test) {
+    for (DisplayObject* child : object.drawnChildren()) {
+        if (child->kind() == DisplayObject::Kind::Clip && test(static_cast<Clip&>(*child)))
+            return true;
+        if (anyClip(*child, test)) return true;
+    }
+    return false;
+}
+
+// The innermost tappable object whose drawn art lies under the point, topmost first. Art
+// outside every tappable object never takes the tap, so it cannot block one either. `lifted`,
+// a button, is taken in its up look whatever it shows.
+DisplayObject* hitIn(DisplayObject& object, QPointF inParent, DisplayObject* owner,
+                     const DisplayObject* lifted) {
+    if (!object.visible()) return nullptr;
+    bool invertible = false;
+    const QTransform toLocal = object.localTransform().inverted(&invertible);
+    if (!invertible) return nullptr;
+    const QPointF local = toLocal.map(inParent);
+    if (object.isTappable()) owner = &object;
+    if (object.kind() == DisplayObject::Kind::Shape)
+        return owner && static_cast<Shape&>(object).covers(local) ? owner : nullptr;
+    const auto children = &object == lifted ? static_cast<Button&>(object).drawnChildren(false)
+                                            : object.drawnChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (auto* hit = hitIn(**it, local, owner, lifted)) return hit;
+    return nullptr;
+}
+
+DisplayObject* hitOnScreen(Clip* root, QPointF point, const DisplayObject* lifted) {
+    if (!root || point.x() < 0 || point.y() < 0 || point.x() >= Stage::kDesignWidth ||
+        point.y() >= Stage::kDesignHeight)
+        return nullptr;
+    return hitIn(*root, point, nullptr, lifted);
+}
+
+struct Fit {
+    double scale;
+    QPointF offset;
+};
+
+Fit fit(QSize output) {
+    const double scale =
+        std::min({output.width() / double(Stage::kDesignWidth),
+                  output.height() / double(Stage::kDesignHeight), Stage::kMostScale});
+    // Whole-pixel offsets keep cached art on the pixel grid.
+    return {scale, QPointF(std::floor((output.width() - Stage::kDesignWidth * scale) / 2),
+                           std::floor((output.height() - Stage::kDesignHeight * scale) / 2))};
+}
+
+}  // namespace
+
+Stage::Stage(Clock& clock, Timeline& timeline) : clock_(clock), timeline_(timeline) {}
+
+void Stage::tick() {
+    if (Clip* root = screen()) forEachClip(*root, [](Clip& clip) { clip.advance(); });
+    timeline_.tick();
+    const double now = clock_.seconds();
+    // A tween's setter may start another tween; update the ones that ran before this tick.
+    const auto running = tweens_;
+    for (const auto& tween : running) tween->update(now);
+    std::erase_if(tweens_, [](const auto& tween) { return tween->finished(); });
+    overlaysWaiting_ = false;
+    for (Overlay& entry : overlays_) overlaysWaiting_ |= entry.overlay->update(now);
+}
+
+void Stage::addOverlay(StageOverlay& overlay) {
+    overlays_.push_back(Overlay{.overlay = &overlay});
+}
+
+void Stage::releaseOverlayPictures() {
+    for (Overlay& entry : overlays_) entry.picture = QImage();
+}
+
+StageOverlay* Stage::capturing() const {
+    for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
+        if (it->overlay->capturesInput()) return it->overlay;
+    return nullptr;
+}
+
+quint64 Stage::overlayRevision() const {
+    quint64 sum = 0;
+    for (const Overlay& entry : overlays_) sum += entry.overlay->revision();
+    return sum;
+}
+
+bool Stage::screenHidden() const {
+    return std::any_of(overlays_.begin(), overlays_.end(),
+                       [](const Overlay& entry) { return entry.overlay->hidesScreen(); });
+}
+
+void Stage::drawOverlay(QPainter& painter, Overlay& entry, double scale) {
+    const QRectF bounds = entry.overlay->bounds();
+    if (bounds.isEmpty()) {
+        entry.picture = QImage();
+        return;
+    }
+    const quint64 revision = entry.overlay->revision();
+    if (entry.picture.isNull() || entry.scale != scale || entry.revision != revision) {
+        entry.picture = RenderContext::rasterise(
+            bounds, scale, painter.renderHints(), [&](QPainter& own) { entry.overlay->draw(own); },
+            entry.origin);
+        entry.scale = scale;
+        entry.revision = revision;
+    }
+    RenderContext::drawRaster(painter, entry.picture, entry.origin, scale, bounds.size());
+}
+
+std::shared_ptr<Tween> Stage::animate(Tween::Setter setter, double from, double to,
+                                      double seconds) {
+    auto tween = std::make_shared<Tween>(std::move(setter), from, to, seconds, clock_.seconds());
+    tweens_.push_back(tween);
+    return tween;
+}
+
+bool Stage::isAnimating() const {
+    if (timeline_.isPlaying() || overlaysWaiting_) return true;
+    if (std::any_of(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->finished(); }))
+        return true;
+    const Clip* root = screen();
+    return root && anyClip(*root, [](const Clip& clip) { return clip.isPlaying(); });
+}
+
+namespace {
+
+// What a screen held, drawn at its own size and let go when it is left, lies in holes of the
+// heap that the next screen's pieces do not fill: it goes back to the system instead, so the
+// screens shown one after another do not add up in memory.
+void letGoOfScreen(DisplayObject& root) {
+    root.releaseCaches();
+    Shape::dropUnusedRasters();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
+void Stage::letGo(const Clip& root) {
+    // A finger still down on the tree lifts on nothing.
+    for (const DisplayObject* held = pressed_; held; held = held->parent())
+        if (held == &root) pressed_ = nullptr;
+    if (rendered_ != &root) return;
+    letGoOfScreen(*rendered_);
+    rendered_ = nullptr;
+    renderedSize_ = QSize();  // what it drew is still on the output, whatever comes next
+}
+
+void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion area) {
+    const QRect all(QPoint(0, 0), output);
+    if (area.isEmpty()) area = all;
+    painter.save();
+    painter.setClipRegion(area);
+    painter.fillRect(all, kBackdrop);
+    Clip* root = screen();
+    if (root != rendered_ && rendered_) letGoOfScreen(*rendered_);
+    rendered_ = root;
+    renderedSize_ = output;
+    if (root) {
+        root->takeChanges();
+        const Fit f = fit(output);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate(f.offset);
+        painter.setClipRect(QRectF(0, 0, kDesignWidth * f.scale, kDesignHeight * f.scale),
+                            Qt::IntersectClip);
+        painter.scale(f.scale, f.scale);
+        RenderContext context(std::min(f.scale * pixelRatio, kMostScale), keepsRasters_);
+        // The painter of a high-density device already carries its pixel ratio.
+        if (!screenHidden()) context.drawChild(painter, *root);
+        for (Overlay& entry : overlays_) drawOverlay(painter, entry, context.rasterScale());
+    }
+    renderedOverlayRevision_ = overlayRevision();
+    painter.restore();
+}
+
+bool Stage::prepare(QSize output, double pixelRatio) {
+    Clip* root = screen();
+    // A change is drawn first; its frame comes before anything is prepared.
+    if (!root || root != rendered_ || output != renderedSize_ || !keepsRasters_ ||
+        root->changes().everything || !root->changes().objects.empty())
+        return false;
+    RenderContext context(std::min(fit(output).scale * pixelRatio, kMostScale));
+    return context.prepareChild(*root);
+}
+
+namespace {
+
+// Whether the object is drawn as things stand: it and every holder shown, each in the part
+// of its holder on show (the current frame of a clip, say).
+bool drawnNow(const DisplayObject& object, const DisplayObject& root) {
+    const DisplayObject* at = &object;
+    for (; at != &root; at = at->parent()) {
+        const DisplayObject* holder = at->parent();
+        if (!holder || !at->isDrawable()) return false;
+        const auto drawn = holder->drawnChildren();
+        if (std::find(drawn.begin(), drawn.end(), at) == drawn.end()) return false;
+    }
+    return root.visible();
+}
+
+// The area in output pixels the object would cover if drawn now through `transform`.
+QRectF areaOf(const DisplayObject& object, const QTransform& transform) {
+    if (!object.isDrawable()) return {};
+    QRectF area;
+    if (object.hasOwnArt()) area = transform.mapRect(object.contentBounds());
+    for (const DisplayObject* child : object.drawnChildren())
+        area |= areaOf(*child, child->localTransform() * transform);
+    return area;
+}
+
+}  // namespace
+
+QRegion Stage::damage(QSize output) const {
+    const QRect all(QPoint(0, 0), output);
+    const Clip* root = screen();
+    if (root != rendered_ || output != renderedSize_ ||
+        overlayRevision() != renderedOverlayRevision_)
+        return all;
+    // What changes under an overlay that hides the screen is not seen.
+    if (!root || screenHidden()) return {};
+    const DisplayObject::Changes& changes = root->changes();
+    if (changes.everything) return all;
+    const Fit f = fit(output);
+    const QTransform toOutput = QTransform::fromScale(f.scale, f.scale) *
+                                QTransform::fromTranslate(f.offset.x(), f.offset.y());
+    QRegion damage;
+    for (const DisplayObject* object : changes.objects) {
+        QRectF area = object->drawnArea();
+        if (drawnNow(*object, *root)) area |= areaOf(*object, object->globalTransform() * toOutput);
+        // Rasters reach a little past the art (antialiased edges, a spare pixel or two, scaled
+        // up with the art in a pop-in, snapped to whole pixels).
+        constexpr int kSpare = 6;
+        if (!area.isEmpty())
+            damage += area.toAlignedRect().adjusted(-kSpare, -kSpare, kSpare, kSpare) & all;
+    }
+    return damage;
+}
+
+QPointF Stage::toDesign(QPointF outputPoint, QSize output) {
+    const Fit f = fit(output);
+    return (outputPoint - f.offset) / f.scale;
+}
+
+QPointF Stage::toOutput(QPointF designPoint, QSize output) {
+    const Fit f = fit(output);
+    return designPoint * f.scale + f.offset;
+}
+
+void Stage::press(QPointF point) {
+    echoing_ = echoes_.isEcho(point, clock_.seconds());
+    pressed_ = nullptr;
+    if (echoing_) return;
+    if (StageOverlay* overlay = capturing()) {
+        overlay->press(point);
+        return;
+    }
+    pressed_ = hitTest(point);
+    if (pressed_ && pressed_->kind() == DisplayObject::Kind::Button)
+        static_cast<Button*>(pressed_)->setPressed(true);
+}
+
+void Stage::release(QPointF point) {
+    DisplayObject* pressed = std::exchange(pressed_, nullptr);
+    if (std::exchange(echoing_, false)) {
+        echoes_.echoReleased(clock_.seconds());
+        return;
+    }
+    if (StageOverlay* overlay = capturing()) {
+        if (pressed && pressed->kind() == DisplayObject::Kind::Button)
+            static_cast<Button*>(pressed)->setPressed(false);
+        overlay->release(point);
+        return;
+    }
+    if (pressed && pressed->kind() == DisplayObject::Kind::Button)
+        static_cast<Button*>(pressed)->setPressed(false);
+    if (!pressed || hitTest(point) != pressed) return;
+    // Any move to another frame is a new screen: the guard knows nothing of which.
+    const int frame = timeline_.currentFrame();
+    pressed->tap({pressed->globalToLocal(point)});
+    if (timeline_.currentFrame() != frame) echoes_.screenChanged(point, clock_.seconds());
+}
+
+DisplayObject* Stage::hitTest(QPointF point) const {
+    return hitOnScreen(screen(), point, nullptr);
+}
+
+DisplayObject* Stage::hitTestOnRelease(QPointF point, const DisplayObject* pressed) const {
+    const bool button = pressed && pressed->kind() == DisplayObject::Kind::Button;
+    return hitOnScreen(screen(), point, button ? pressed : nullptr);
+}
+
+std::optional<QPointF> Stage::tapPoint(const DisplayObject& object) const {
+    const QRectF box = object.globalTransform().mapRect(object.contentBounds()) &
+                       QRectF(0, 0, kDesignWidth, kDesignHeight);
+    if (box.isEmpty()) return std::nullopt;
+    // A grid of about 4,000 points over the box, tried from the centre outwards.
+    const double step = std::max(1.0, std::sqrt(box.width() * box.height() / 4000.0));
+    std::vector<QPointF> points;
+    for (double y = box.top() + step / 2; y < box.bottom(); y += step)
+        for (double x = box.left() + step / 2; x < box.right(); x += step)
+            points.emplace_back(x, y);
+    const QPointF centre = box.center();
+    std::sort(points.begin(), points.end(), [&](QPointF a, QPointF b) {
+        return QLineF(a, centre).length() < QLineF(b, centre).length();
+    });
+    for (QPointF p : points)
+        if (hitTest(p) == &object) return p;
+    return std::nullopt;
+}
+
+void Stage::addKeyDownListener(std::function<void(KeyEvent&)> listener) {
+    keyListeners_.push_back(std::move(listener));
+}
+
+void Stage::keyDown(KeyEvent& event) {
+    if (StageOverlay* overlay = capturing(); overlay && overlay->keyDown(event)) return;
+    for (const auto& listener : keyListeners_) {
+        listener(event);
+        if (event.propagationStopped) break;
+    }
+    // Like a phone's back key: unless someone cancels it, it leaves the app.
+    if (event.key == Qt::Key_Back && !event.defaultPrevented) quit();
+}
+
+void Stage::quit() {
+    quit_ = true;
+    if (quitHandler_) quitHandler_();
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRegion>
+#include <QSize>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "stage/Clock.h"
+#include "stage/EchoGuard.h"
+#include "stage/Timeline.h"
+#include "stage/Tween.h"
+
+class Clip;
+class DisplayObject;
+class QPainter;
+class StageOverlay;
+
+// An application-level key press. Listeners may cancel the key's default action (for the
+// back key: leaving the app) and keep it from later listeners.
+struct KeyEvent {
+    int key = 0;  // a Qt::Key
+    bool defaultPrevented = false;
+    bool propagationStopped = false;
+};
+
+// What is on screen: the timeline's current scene at the 1280x720 design size, the frame
+// clock, taps, keys and the end of the app.
+class Stage {
+public:
+    static constexpr int kDesignWidth = 1280;
+    static constexpr int kDesignHeight = 720;
+    static constexpr int kTicksPerSecond = 60;
+    // The largest scale the screen is drawn at (an 8K display filled): art rasterised any
+    // larger would take gigabytes, so a larger output shows the screen at this scale, centred.
+    static constexpr double kMostScale = 6.0;
+    // Around the letterboxed screen, and all there is before a screen is on show.
+    static const QColor kBackdrop;
+
+    Stage(Clock& clock, Timeline& timeline);
+
+    Clock& clock() const { return clock_; }
+    Timeline& timeline() const { return timeline_; }
+    Clip* screen() const { return timeline_.currentScene(); }
+
+    // One frame tick: playing clips of the screen step on, then the timeline, then tweens.
+    void tick();
+    std::shared_ptr<Tween> animate(Tween::Setter setter, double from, double to, double seconds);
+    // Whether ticks would change anything; when not, the window may sleep.
+    bool isAnimating() const;
+
+    // Draws the screen letterboxed into `output` logical pixels; `pixelRatio` is the
+    // device's pixels per logical pixel, so art is rasterised for the real device. Only
+    // `area` is painted (the rest of the output is left as it was); by default, all of it.
+    void render(QPainter& painter, QSize output, double pixelRatio = 1.0, QRegion area = {});
+    // Off for a stage shown for a moment and then let go: its art is drawn straight to the
+    // output, since rasters made for later frames would only be drawn once (see RenderContext).
+    void setKeepsRasters(bool keep) { keepsRasters_ = keep; }
+    // Does one slice of the work of rasterising ahead the screen's art marked for it (see
+    // DisplayObject::setRasterisedAhead), at the scale the screen was last drawn at in `output`:
+    // one shape's reading or rasterising (about a millisecond for the largest of this app's),
+    // for a window with time to spare. Returns whether more is left. Nothing is done for a
+    // screen not drawn as it stands, nor at another size.
+    bool prepare(QSize output, double pixelRatio = 1.0);
+    // What must be painted anew since the last render at `output` for the picture to be
+    // right: the areas of what changed, before and after, or all of it.
+    QRegion damage(QSize output) const;
+    bool needsRedraw(QSize output) const { return !damage(output).isEmpty(); }
+    // Design coordinates of a point in `output`, for mapping window input.
+    static QPointF toDesign(QPointF outputPoint, QSize output);
+    static QPointF toOutput(QPointF designPoint, QSize output);
+
+    // Input in design coordinates, primary pointer only: a tap is a press and a release on
+    // the same innermost tappable object. A press that echoes a tap which moved the app to
+    // another screen (EchoGuard) reaches nothing, neither the screen nor an overlay.
+    void press(QPointF point);
+    void release(QPointF point);
+    DisplayObject* hitTest(QPointF point) const;
+    // What a release at `point` reaches while `pressed` is held: a release lifts a button's
+    // down look before it asks, so its up look decides. Changes nothing.
+    DisplayObject* hitTestOnRelease(QPointF point, const DisplayObject* pressed) const;
+    // A point where a tap reaches `object` as things stand now, nearest its centre.
+    std::optional<QPointF> tapPoint(const DisplayObject& object) const;
+
+    void addKeyDownListener(std::function<void(KeyEvent&)> listener);
+    void keyDown(KeyEvent& event);
+
+    // Drawn over every screen, last added on top; while one captures input, taps and keys
+    // reach it first.
+    void addOverlay(StageOverlay& overlay);
+    // The tree at `root` is about to go: a finger down on it lifts on nothing, and if it was
+    // the screen drawn last, its rasters go now and the next render paints the whole output.
+    void letGo(const Clip& root);
+    // Lets go of the overlays' pictures kept between frames; the next render makes them again.
+    void releaseOverlayPictures();
+
+    // Ends the app.
+    void quit();
+    bool hasQuit() const { return quit_; }
+    void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
+
+private:
+    // The topmost overlay taking input now, if any.
+    StageOverlay* capturing() const;
+    // Changes whenever any overlay's look changes.
+    quint64 overlayRevision() const;
+
+    Clock& clock_;
+    Timeline& timeline_;
+    std::vector<std::shared_ptr<Tween>> tweens_;
+    std::vector<std::function<void(KeyEvent&)>> keyListeners_;
+    // An overlay keeps a picture of its look, made again when the look or the scale changes:
+    // a full-screen advert costs one blit a frame, not its vector drawing and text.
+    struct Overlay {
+        StageOverlay* overlay = nullptr;
+        QImage picture{};
+        QPoint origin{};
+        double scale = 0.0;
+        quint64 revision = 0;
+    };
+    void drawOverlay(QPainter& painter, Overlay& entry, double scale);
+    // Whether an overlay paints over the whole screen now, so nothing of it shows.
+    bool screenHidden() const;
+
+    std::vector<Overlay> overlays_;
+    bool overlaysWaiting_ = false;
+    quint64 renderedOverlayRevision_ = 0;
+    DisplayObject* pressed_ = nullptr;
+    EchoGuard echoes_;
+    bool echoing_ = false;  // the finger down now came down as an echo
+    bool quit_ = false;
+    std::function<void()> quitHandler_;
+    Clip* rendered_ = nullptr;
+    QSize renderedSize_;
+    bool keepsRasters_ = true;
+};

@@ -1,0 +1,201 @@
+#include "storage/Storage.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Temporary files carry this mark and a random tail; nothing else in the folder does.
+const QString kTemporaryMark = QStringLiteral(".saving-");
+
+Storage::FaultHook faultHook = nullptr;
+
+// True when the hook fails the step; errno then holds its reason.
+bool faulted(Storage::Step step) {
+    const int error = faultHook ? faultHook(step) : 0;
+    if (error != 0) errno = error;
+    return error != 0;
+}
+
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+bool syncDirectory(const QString& directory, QString* error) {
+    const int fd =
+        faulted(Storage::Step::SyncDirectory)
+            ? -1
+            : ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = systemError();
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    if (!ok) *error = systemError();
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+QString Storage::defaultDirectory() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+Storage::Storage(QString directory) : directory_(std::move(directory)) {
+    QDir().mkpath(directory_);
+}
+
+Storage::~Storage() {
+    if (folderLock_ >= 0) ::close(folderLock_);
+}
+
+QString Storage::pathOf(const QString& name) const {
+    return QDir(directory_).filePath(name);
+}
+
+bool Storage::exists(const QString& name) const {
+    return QFileInfo::exists(pathOf(name));
+}
+
+std::optional<QByteArray> Storage::readAll(const QString& name, QString* error) const {
+    // Not blocking: opening a pipe that no one writes to would wait for ever, and so would a
+    // read from some devices. Whatever is not a regular file is refused before any read.
+    const int fd = ::open(QFile::encodeName(pathOf(name)).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *error = systemError();
+        return std::nullopt;
+    }
+    auto fail = [&](const QString& why) {
+        *error = why;
+        ::close(fd);
+        return std::nullopt;
+    };
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return fail(systemError());
+    if (!S_ISREG(info.st_mode)) return fail(QStringLiteral("not a regular file"));
+    const QString tooLarge = QStringLiteral("larger than %1 bytes").arg(kMostReadBytes);
+    if (info.st_size > kMostReadBytes) return fail(tooLarge);
+    // One byte past the bound tells a file that grew since fstat from one that fits.
+    QByteArray bytes(kMostReadBytes + 1, Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(systemError());
+        if (n == 0) break;
+        done += n;
+    }
+    if (done > kMostReadBytes) return fail(tooLarge);
+    ::close(fd);
+    bytes.truncate(done);
+    return bytes;
+}
+
+QString Storage::writeTemporary(const QString& name, const QByteArray& bytes,
+                                QString* error) const {
+    return temporaryWith(name, bytes, Sync::Durable, error);
+}
+
+QString Storage::temporaryWith(const QString& name, const QByteArray& bytes, Sync sync,
+                               QString* error) const {
+    const QByteArray pattern =
+        QFile::encodeName(pathOf(name + kTemporaryMark + QStringLiteral("XXXXXX")));
+    QByteArray path = pattern;
+    int fd = faulted(Step::CreateTemporary) ? -1 : ::mkstemp(path.data());
+    if (fd < 0 && errno == ENOENT) {
+        // The folder went away while the app ran (deleted from outside): the save makes it
+        // again rather than lose the child's work.
+        if (!QDir().mkpath(directory_)) {
+            *error = QStringLiteral("the folder is missing and cannot be made: ") + systemError();
+            return {};
+        }
+        path = pattern;
+        fd = ::mkstemp(path.data());
+    }
+    if (fd < 0) {
+        *error = systemError();
+        return {};
+    }
+    auto fail = [&] {
+        *error = systemError();
+        ::close(fd);
+        ::unlink(path.constData());
+        return QString();
+    };
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = faulted(Step::WriteTemporary)
+                              ? -1
+                              : ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail();
+        done += n;
+    }
+    if (sync == Sync::Durable && (faulted(Step::SyncTemporary) || ::fsync(fd) != 0)) return fail();
+    if (::close(fd) != 0) {
+        *error = systemError();
+        ::unlink(path.constData());
+        return {};
+    }
+    return QFile::decodeName(path);
+}
+
+bool Storage::write(const QString& name, const QByteArray& bytes, QString* error) const {
+    const QString temporary = writeTemporary(name, bytes, error);
+    if (temporary.isEmpty()) return false;
+    if (faulted(Step::Rename) || ::rename(QFile::encodeName(temporary).constData(),
+                                          QFile::encodeName(pathOf(name)).constData()) != 0) {
+        *error = systemError();
+        ::unlink(QFile::encodeName(temporary).constData());
+        return false;
+    }
+    return syncDirectory(directory_, error);
+}
+
+bool Storage::create(const QString& name, const QByteArray& bytes, QString* error) const {
+    const QString temporary = temporaryWith(name, bytes, Sync::Lazy, error);
+    if (temporary.isEmpty()) return false;
+    const QByteArray from = QFile::encodeName(temporary);
+    const QByteArray to = QFile::encodeName(pathOf(name));
+    // A link is made only where nothing stands: what another copy put there meanwhile stays.
+    // A filesystem without links (a memory card's, say) gets a rename.
+    bool made = !faulted(Step::Rename) && ::link(from.constData(), to.constData()) == 0;
+    if (!made && (errno == EPERM || errno == EOPNOTSUPP))
+        made = ::rename(from.constData(), to.constData()) == 0;
+    const int reason = errno;
+    ::unlink(from.constData());
+    if (made || reason == EEXIST) return true;
+    errno = reason;
+    *error = systemError();
+    return false;
+}
+
+void Storage::setFaultHook(FaultHook hook) {
+    faultHook = hook;
+}
+
+void Storage::removeLeftovers() const {
+    // Every copy of the app holds a shared lock on the folder while it runs; only a copy that
+    // finds none held by another may take the temporary files for leftovers of a crash.
+    if (folderLock_ < 0)
+        folderLock_ =
+            ::open(QFile::encodeName(directory_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderLock_ < 0) return;
+    const bool alone = ::flock(folderLock_, LOCK_EX | LOCK_NB) == 0;
+    if (alone) {
+        QDir dir(directory_);
+        for (const QString& entry :
+             dir.entryList({QStringLiteral("*") + kTemporaryMark + QStringLiteral("??????")},
+                           QDir::Files | QDir::Hidden))
+            dir.remove(entry);
+    }
+    ::flock(folderLock_, LOCK_SH | LOCK_NB);
+}

@@ -1,0 +1,175 @@
+#include "window/Window.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QTouchEvent>
+#include <algorithm>
+
+#include "stage/Stage.h"
+
+namespace {
+// After a stall (a dragged window, a busy machine) the app does not rush to catch up.
+constexpr qint64 kMostTicksPerFrame = 4;
+// A slice of the work ahead of a tap starts only this long before a frame is due, at the least.
+constexpr int kRoomForASliceMs = 4;
+
+// What is painted: the window, up to the size the stage is drawn at its largest scale. A
+// window larger still (a tiling manager or a script can make one of 32767 pixels square)
+// shows the app in its top left part: a picture of the whole would take gigabytes.
+QSize surfaceOf(QSize window) {
+    return window.boundedTo(QSize(int(Stage::kDesignWidth * Stage::kMostScale),
+                                  int(Stage::kDesignHeight * Stage::kMostScale)));
+}
+}  // namespace
+
+Window::Window(Stage* stage) : stage_(stage), backingStore_(this) {
+    setSurfaceType(QSurface::RasterSurface);
+    setTitle(QStringLiteral("Colorbook"));
+    resize(Stage::kDesignWidth, Stage::kDesignHeight);
+    setMinimumSize(QSize(320, 180));
+    clock_.start();
+    nextFrame_.setSingleShot(true);
+    nextFrame_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&nextFrame_, &QTimer::timeout, this, [this] { frame(); });
+    nextSlice_.setSingleShot(true);
+    QObject::connect(&nextSlice_, &QTimer::timeout, this, [this] { prepare(); });
+}
+
+void Window::attach(Stage& stage) {
+    stage_ = &stage;
+    if (isExposed()) paint(QRect(QPoint(0, 0), surfaceOf(size())));
+    wake();
+}
+
+bool Window::event(QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest) {
+        frame();
+        return true;
+    }
+    return QWindow::event(event);
+}
+
+void Window::frame() {
+    if (!stage_) return;
+    const qint64 due = clock_.nsecsElapsed() * Stage::kTicksPerSecond / 1'000'000'000;
+    if (asleep_) ticksRun_ = due - 1;  // waking: exactly one tick now, none for the sleep
+    asleep_ = false;
+    if (due - ticksRun_ > kMostTicksPerFrame) ticksRun_ = due - kMostTicksPerFrame;
+    for (; ticksRun_ < due && !stage_->hasQuit(); ++ticksRun_) stage_->tick();
+    if (stage_->hasQuit()) return;
+    paint(stage_->damage(surfaceOf(size())));
+    nextSlice_.start(0);
+    if (!stage_->isAnimating()) {
+        asleep_ = true;
+        return;
+    }
+    // The next frame comes when its tick is due. The platform's update requests come every
+    // few milliseconds where it has no display sync to give (X), three wakeups for each tick.
+    const qint64 nextTickNs = (ticksRun_ + 1) * 1'000'000'000 / Stage::kTicksPerSecond;
+    const qint64 waitNs = nextTickNs - clock_.nsecsElapsed();
+    nextFrame_.start(int(std::max<qint64>(0, (waitNs + 999'999) / 1'000'000)));
+}
+
+void Window::prepare() {
+    if (!stage_ || !isExposed()) return;
+    // Close to a frame, the frame comes first; it starts the next slice after it.
+    if (!asleep_ && nextFrame_.remainingTime() < kRoomForASliceMs) return;
+    if (stage_->prepare(surfaceOf(size()), devicePixelRatio())) nextSlice_.start(0);
+}
+
+void Window::wake() {
+    if (asleep_ && !nextFrame_.isActive()) requestUpdate();
+}
+
+void Window::showInput() {
+    // What the input changed is drawn now, not at the next frame tick: a tap shows within the
+    // time its handler and one paint take, however far off the next tick is.
+    if (stage_ && !stage_->hasQuit()) paint(stage_->damage(surfaceOf(size())));
+    wake();
+}
+
+void Window::paint(const QRegion& area) {
+    if (!isExposed() || area.isEmpty()) return;
+    // Only what changed is painted and sent; the backing store keeps the rest.
+    backingStore_.beginPaint(area);
+    {
+        QPainter painter(backingStore_.paintDevice());
+        if (stage_)
+            stage_->render(painter, surfaceOf(size()), devicePixelRatio(), area);
+        else
+            painter.fillRect(area.boundingRect(), Stage::kBackdrop);
+    }
+    backingStore_.endPaint();
+    backingStore_.flush(area);
+    if (afterFirstFrame_) {
+        // From the event loop, so the frame is on its way to the screen first; the clock
+        // restarts after it, so the animation begins where it stood instead of jumping.
+        QTimer::singleShot(0, this, [this, work = std::move(afterFirstFrame_)] {
+            work();
+            clock_.restart();
+            ticksRun_ = 0;
+        });
+        afterFirstFrame_ = nullptr;
+    }
+}
+
+void Window::exposeEvent(QExposeEvent*) {
+    if (!isExposed()) return;
+    paint(QRect(QPoint(0, 0), surfaceOf(size())));
+    wake();
+}
+
+void Window::resizeEvent(QResizeEvent*) {
+    backingStore_.resize(surfaceOf(size()));
+    if (isExposed()) paint(QRect(QPoint(0, 0), surfaceOf(size())));
+}
+
+QPointF Window::toDesign(QPointF windowPoint) const {
+    return Stage::toDesign(windowPoint, surfaceOf(size()));
+}
+
+void Window::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    if (stage_) stage_->press(toDesign(event->position()));
+    showInput();
+}
+
+void Window::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    if (stage_) stage_->release(toDesign(event->position()));
+    showInput();
+}
+
+void Window::touchEvent(QTouchEvent* event) {
+    // Only the first finger down taps; any other finger is ignored until it lifts.
+    if (!stage_) return;
+    for (const QEventPoint& point : event->points()) {
+        if (point.state() == QEventPoint::Pressed && primaryTouch_ < 0) {
+            primaryTouch_ = point.id();
+            stage_->press(toDesign(point.position()));
+        } else if (point.state() == QEventPoint::Released && point.id() == primaryTouch_) {
+            primaryTouch_ = -1;
+            stage_->release(toDesign(point.position()));
+        }
+    }
+    if (event->type() == QEvent::TouchCancel) primaryTouch_ = -1;
+    event->accept();
+    showInput();
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F11) {
+        setWindowStates(windowStates() ^ Qt::WindowFullScreen);
+        return;
+    }
+    if (event->key() != Qt::Key_Escape && event->key() != Qt::Key_Back) {
+        QWindow::keyPressEvent(event);
+        return;
+    }
+    if (!stage_) return;
+    KeyEvent key{Qt::Key_Back};
+    stage_->keyDown(key);
+    event->accept();
+    showInput();
+}
