@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "Harness.h"
+#include "Likeness.h"
 #include "Palette.h"
 #include "SimulatedAdNetwork.h"
 
@@ -58,21 +59,6 @@ class RealWindowTest : public QObject {
         return QGuiApplication::primaryScreen()->grabWindow(window_.toULong()).toImage();
     }
 
-    // The share of pixels (every fourth of every fourth row) within a small distance of
-    // what the harness draws: 1 for the same picture, well under 0.9 for another screen.
-    static double likeness(const QImage& seen, const QImage& expected) {
-        if (seen.size() != expected.size()) return 0;
-        int alike = 0, all = 0;
-        for (int y = 0; y < seen.height(); y += 4)
-            for (int x = 0; x < seen.width(); x += 4) {
-                const QColor a = seen.pixelColor(x, y), b = expected.pixelColor(x, y);
-                alike += std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                                   std::abs(a.blue() - b.blue())}) <= 40;
-                ++all;
-            }
-        return double(alike) / all;
-    }
-
     // Waits until the window shows what `expected` shows; if it never does, both pictures go
     // to the temporary folder for a look.
     bool showsSoon(const QImage& expected, double least = 0.97) const {
@@ -92,13 +78,6 @@ class RealWindowTest : public QObject {
         qWarning("the window looked %.2f like what was expected: %sseen.png, %sexpected.png", seen,
                  qPrintable(stem), qPrintable(stem));
         return false;
-    }
-
-    static QImage drawn(Harness& h, QSize size) {
-        QImage image(size, QImage::Format_RGB32);
-        QPainter painter(&image);
-        h.stage().render(painter, size);
-        return image;
     }
 
     // Clicks where a tap on the named object lands in a window of `size`, as the harness
