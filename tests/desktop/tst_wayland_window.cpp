@@ -3,13 +3,16 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <optional>
 
 #include "Harness.h"
 #include "Likeness.h"
+#include "SimulatedAdNetwork.h"
 
 // The program on a Wayland desktop (run by wayland_test.sh under a headless sway of its own):
 // a native Wayland window whose app id names its desktop entry, with no title bar drawn over
-// the picture, the title screen filling the 1280x720 output from its top row to its bottom.
+// the picture, the title screen filling the 1280x720 output from its top row to its bottom,
+// and a real click on its start button opening the first selection screen.
 class WaylandWindowTest : public QObject {
     Q_OBJECT
 
@@ -25,11 +28,26 @@ class WaylandWindowTest : public QObject {
         process.start(command.takeFirst(), command);
     }
 
-    static QByteArray runAsTheUser(const QString& program, const QStringList& arguments) {
+    // What it printed; nothing if it failed.
+    static std::optional<QByteArray> runAsTheUser(const QString& program,
+                                                  const QStringList& arguments) {
         QProcess tool;
+        tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         startAsTheUser(tool, program, arguments);
-        if (!tool.waitForFinished(20000) || tool.exitCode() != 0) return {};
+        if (!tool.waitForFinished(20000) || tool.exitStatus() != QProcess::NormalExit ||
+            tool.exitCode() != 0)
+            return std::nullopt;
         return tool.readAllStandardOutput();
+    }
+
+    // The share of pixels like `expected` once the output shows it, or after `ms`.
+    double shows(const QImage& expected, int ms) const {
+        QElapsedTimer waited;
+        waited.start();
+        double seen = 0;
+        while (waited.elapsed() < ms && (seen = likeness(screenshot(), expected)) <= 0.97)
+            QTest::qWait(200);
+        return seen;
     }
 
     QImage screenshot() const {
@@ -40,7 +58,8 @@ class WaylandWindowTest : public QObject {
     }
 
 private slots:
-    void cleanup() {
+    // One run of the program for both checks, the click on the title the first shows.
+    void cleanupTestCase() {
         if (app_.state() == QProcess::NotRunning) return;
         app_.kill();
         app_.waitForFinished();
@@ -85,7 +104,8 @@ private slots:
 
         // A Wayland window of its own (no X11 through Xwayland), named as its desktop entry.
         const QByteArray tree = runAsTheUser(QStringLiteral("swaymsg"),
-                                             {QStringLiteral("-t"), QStringLiteral("get_tree")});
+                                             {QStringLiteral("-t"), QStringLiteral("get_tree")})
+                                    .value_or(QByteArray());
         const QRegularExpressionMatch id =
             QRegularExpression(QStringLiteral("\"app_id\": \"([^\"]*)\"")).match(tree);
         QVERIFY2(id.hasMatch(), tree.constData());
@@ -93,6 +113,32 @@ private slots:
         QVERIFY(QFile::exists(QStringLiteral(PACKAGING_DIR "/") + id.captured(1) +
                               QStringLiteral(".desktop")));
         QVERIFY(tree.contains("\"shell\": \"xdg_shell\""));
+    }
+
+    void aClickOnTheStartButtonOpensTheFirstSelectionScreen() {
+#ifndef CLICK_TOOL
+        QSKIP("built without Wayland's headers (libwayland-dev; ./test installs it)");
+#else
+        QVERIFY(app_.state() == QProcess::Running);
+        Harness h;
+        SimulatedAdNetwork network(h.clock);
+        h.launch(&network);
+        h.toTitle();
+        h.seconds(4);  // as on the output: the start button has settled
+        const QPoint start = h.stage().tapPoint(h.object(QStringLiteral("btn_mulai")))->toPoint();
+        QVERIFY(h.tap(QStringLiteral("btn_mulai")));
+        h.seconds(4);
+        const QImage selection = drawn(h, QSize(1280, 720));
+        QVERIFY(runAsTheUser(QStringLiteral(CLICK_TOOL),
+                             {QString::number(start.x()), QString::number(start.y()),
+                              QStringLiteral("1280"), QStringLiteral("720")}));
+        const double seen = shows(selection, 20000);
+        if (seen <= 0.97) {
+            screenshot().save(QDir::temp().filePath(QStringLiteral("colorbook-wayland-seen.png")));
+            selection.save(QDir::temp().filePath(QStringLiteral("colorbook-wayland-expected.png")));
+        }
+        QVERIFY2(seen > 0.97, qPrintable(QString::number(seen)));
+#endif
     }
 };
 

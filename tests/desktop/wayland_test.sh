@@ -4,6 +4,8 @@
 # run as root, so as root the compositor and the program run as the unprivileged user nobody.
 # Skips (77), saying why, where sway, grim or Qt's Wayland platform is missing (./test
 # installs them) or where nobody cannot run the program.
+# With CLICK_TOOL in the environment (tests/desktop/wayland_click.cpp), a pointer is held
+# on the seat from the start, so the program has one when a click comes.
 # Usage: wayland_test.sh PROGRAM SUITE [ARGUMENTS...]
 set -euo pipefail
 program=$1
@@ -42,6 +44,12 @@ for _ in $(seq 100); do
     kill -0 "$sway" 2>/dev/null || { cat "$work/sway.log"; echo "sway did not start"; exit 1; }
     sleep 0.1
 done
+held=
+if [ -n "${CLICK_TOOL:-}" ]; then
+    XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=wayland-1 "${as[@]}" "$CLICK_TOOL" --hold &
+    held=$!
+fi
+trap 'kill $held "$sway" 2>/dev/null || true; wait "$sway" 2>/dev/null || true; rm -rf "$work"' EXIT
 export COLORBOOK_TEST_RUN_AS="${as[*]}" COLORBOOK_TEST_HOME="$work/home" COLORBOOK_TEST_PROGRAM="$program"
 export XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=wayland-1
 SWAYSOCK=$(compgen -G "$work/runtime/sway-ipc.*")
