@@ -3,7 +3,7 @@
 # software renderer, one 1280x720 output, no borders, and grim for screenshots. Sway refuses to
 # run as root, so as root the compositor and the program run as the unprivileged user nobody.
 # Skips (77), saying why, where sway, grim or Qt's Wayland platform is missing (./test
-# installs them) or where nobody cannot run the program.
+# installs them).
 # With CLICK_TOOL in the environment (tests/desktop/wayland_click.cpp), a pointer is held
 # on the seat from the start, so the program has one when a click comes.
 # Usage: wayland_test.sh PROGRAM SUITE [ARGUMENTS...]
@@ -21,14 +21,26 @@ if [ "$(id -u)" -eq 0 ]; then
     id nobody >/dev/null 2>&1 || skip "there is no unprivileged user nobody to run sway as"
     as=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
 fi
-who=$([ "${#as[@]}" -eq 0 ] && id -un || echo nobody)
-"${as[@]}" test -x "$program" || skip "$program cannot be run by $who"
-
 work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 mkdir -m 700 "$work/runtime"
-mkdir "$work/home"
+mkdir "$work/home" "$work/bin"
 [ "${#as[@]}" -eq 0 ] || chown -R nobody "$work/runtime" "$work/home"
+# A build tree nobody may not enter (a clone in root's home, say) is copied out: the program
+# carries its artwork, and its sound library sits beside it.
+runnable() {
+    if "${as[@]}" test -x "$1"; then
+        echo "$1"
+        return
+    fi
+    cp "$1" "$work/bin/"
+    cp "$(dirname "$1")"/libcolorbook-sound.so "$work/bin/" 2>/dev/null || true
+    chmod -R a+rX "$work/bin"
+    echo "$work/bin/$(basename "$1")"
+}
+program=$(runnable "$program")
+[ -z "${CLICK_TOOL:-}" ] || CLICK_TOOL=$(runnable "$CLICK_TOOL")
 cat >"$work/config" <<'CONFIG'
 output HEADLESS-1 resolution 1280x720
 default_border none
