@@ -245,6 +245,25 @@ private slots:
         QVERIFY(!(window_->windowStates() & Qt::WindowFullScreen));
     }
 
+    // Full screen is kept as such, with the size the window has out of it.
+    void fullScreenIsKeptWithTheSizeOutOfIt() {
+        QTemporaryDir folder;
+        const Storage storage(folder.path());
+        window_ = std::make_unique<Window>(&*tree_.stage);
+        window_->rememberIn(storage);
+        window_->resize(640, 360);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QTest::keyClick(window_.get(), Qt::Key_F11);
+        QFile file(storage.pathOf(QStringLiteral("window.conf")));
+        QTRY_VERIFY(file.exists());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("size=640x360\nfullscreen=1\n"));
+        window_ = std::make_unique<Window>(&*tree_.stage);
+        window_->rememberIn(storage);
+        QVERIFY(window_->windowStates() & Qt::WindowFullScreen);
+    }
+
     void f11TogglesFullScreen() {
         QTest::keyClick(window_.get(), Qt::Key_F11);
         QVERIFY(window_->windowStates() & Qt::WindowFullScreen);
