@@ -243,6 +243,7 @@ private slots:
         window_->rememberIn(storage);
         QCOMPARE(window_->size(), QSize(960, 540));
         QVERIFY(!(window_->windowStates() & Qt::WindowFullScreen));
+        window_.reset();  // before the folder it keeps its settings in
     }
 
     // Full screen is kept as such, with the size the window has out of it.
@@ -262,6 +263,7 @@ private slots:
         window_ = std::make_unique<Window>(&*tree_.stage);
         window_->rememberIn(storage);
         QVERIFY(window_->windowStates() & Qt::WindowFullScreen);
+        window_.reset();  // before the folder it keeps its settings in
     }
 
     void f11TogglesFullScreen() {

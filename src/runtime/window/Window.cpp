@@ -45,8 +45,10 @@ Window::Window(Stage* stage) : stage_(stage), backingStore_(this) {
     saveSettings_.setSingleShot(true);
     QObject::connect(&saveSettings_, &QTimer::timeout, this, [this] { saveSettings(); });
     QObject::connect(this, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-        if (!settingsStorage_ || state == Qt::WindowMinimized) return;
-        settings_.fullScreen = state == Qt::WindowFullScreen;
+        const bool fullScreen = state == Qt::WindowFullScreen;
+        if (!settingsStorage_ || state == Qt::WindowMinimized || fullScreen == settings_.fullScreen)
+            return;
+        settings_.fullScreen = fullScreen;
         saveSettings_.start(kSettleMs);
     });
 }

@@ -35,7 +35,8 @@ public:
         shownHandler_ = std::move(handler);
     }
     // Before show: opens at the size and full screen kept in `storage`, and keeps them
-    // there as they change, a moment after the last change and when the window goes.
+    // there as they change, a moment after the last change and when the window goes (so
+    // `storage` must outlive the window).
     void rememberIn(const Storage& storage);
 
 protected:
