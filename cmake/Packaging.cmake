@@ -115,6 +115,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${COLORBOOK_HOMEPAGE}")
 # time, where no linker sees it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comfortaa")
+# Qt's Wayland platform: without it a Wayland desktop runs the app through Xwayland, blurred
+# at a scale of 2 and with the X11 window's title bar; with it the window is native.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

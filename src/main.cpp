@@ -18,6 +18,7 @@
 #include "storage/Storage.h"
 #include "window/NoDisplay.h"
 #include "window/Window.h"
+#include "window/WindowSettings.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     displayOpened();
     QGuiApplication::setApplicationName(QStringLiteral("Colorbook"));
+    // The Wayland app id and the X11 class name the desktop matches to colorbook.desktop.
+    QGuiApplication::setDesktopFileName(QStringLiteral("colorbook"));
     const QString assets = QStringLiteral(":/assets");
     // The window's first frame is the intro's first frame, from a layout of that frame alone;
     // the app is built behind it and takes over the window as soon as it stands, on the same
@@ -83,7 +86,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "colorbook: %s\n", error.what());
         return 1;
     }
+    const Storage windowSettings(WindowSettings::defaultDirectory());
     Window window(&first->stage());
+    window.rememberIn(windowSettings);
     std::optional<Running> running;
     window.afterFirstFrame([&] {
         try {
@@ -94,6 +99,12 @@ int main(int argc, char** argv) {
         }
         App& app = running->app;
         app.stage().setQuitHandler([] { QCoreApplication::quit(); });
+        // Hidden, the app stands still: no tick, no pop-in's time passing, nothing heard.
+        window.setShownHandler([&run = *running](bool shown) {
+            if (shown) return run.clock.resume();
+            run.clock.pause();
+            run.sound->stopAll();
+        });
         app.start();
         window.attach(app.stage());
         first.reset();

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "log/Log.h"
 #include "stage/Stage.h"
 
 namespace {
@@ -24,6 +25,9 @@ QRectF bannerArea() {
 
 }  // namespace
 
+SimulatedAdNetwork::SimulatedAdNetwork(Clock& clock)
+    : clock_(clock), logs_(qEnvironmentVariable(kLogVariable) == QLatin1String("1")) {}
+
 QRectF SimulatedAdNetwork::closeButton() {
     return QRectF(1160, 24, 76, 76);
 }
@@ -33,6 +37,14 @@ void SimulatedAdNetwork::presentOn(Stage& stage) {
 }
 
 void SimulatedAdNetwork::record(Request request) {
+    if (logs_) {
+        const auto flag = [](bool on) { return on ? QLatin1String("on") : QLatin1String("off"); };
+        debugLog(QStringLiteral("ad request: %1%2, child-directed %3, non-personalized %4")
+                     .arg(request.format,
+                          request.unitId.isEmpty() ? QString() : QLatin1Char(' ') + request.unitId,
+                          flag(request.parameters.childDirected),
+                          flag(request.parameters.nonPersonalized)));
+    }
     if (requests_.size() == kRequestsKept) requests_.erase(requests_.begin());
     requests_.push_back(std::move(request));
 }
@@ -67,6 +79,7 @@ void SimulatedAdNetwork::showInterstitial() {
     interstitialReady_ = false;
     interstitialShowing_ = true;
     ++revision_;
+    if (logs_) debugLog(QStringLiteral("ad shown: interstitial"));
 }
 
 void SimulatedAdNetwork::addNotificationHandler(AdNotification notification, const QString& key,

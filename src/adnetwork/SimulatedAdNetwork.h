@@ -10,7 +10,9 @@
 // Stands in for a real ad network on the desktop: banners load after a short wait and show as
 // a plainly labelled test strip at the top centre; a prepared interstitial is ready after a
 // short wait and, shown, covers the screen until its close button or the back key. The app
-// runs on underneath; nothing here blocks.
+// runs on underneath; nothing here blocks. With COLORBOOK_LOG_ADS=1 in its environment it
+// writes every request, with both of its flags, and every interstitial shown to the debug
+// log, so the order of the ad moments can be checked from outside.
 class SimulatedAdNetwork : public AdService, public StageOverlay {
 public:
     static constexpr double kBannerLoadSeconds = 0.5;
@@ -27,7 +29,9 @@ public:
         AdRequestParameters parameters;
     };
 
-    explicit SimulatedAdNetwork(Clock& clock) : clock_(clock) {}
+    static constexpr const char* kLogVariable = "COLORBOOK_LOG_ADS";
+
+    explicit SimulatedAdNetwork(Clock& clock);
 
     // The latest kRequestsKept requests, oldest first.
     const std::vector<Request>& requests() const { return requests_; }
@@ -74,6 +78,7 @@ private:
     void closeInterstitial();
 
     Clock& clock_;
+    const bool logs_;
     std::vector<Request> requests_;
     std::vector<Handler> handlers_;
     Banner banner_ = Banner::Hidden;

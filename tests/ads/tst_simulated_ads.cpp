@@ -3,6 +3,7 @@
 
 #include "AppFrames.h"
 #include "Harness.h"
+#include "LogCapture.h"
 #include "Palette.h"
 #include "PictureCatalogue.h"
 #include "SimulatedAdNetwork.h"
@@ -37,6 +38,44 @@ private slots:
         network = std::make_unique<SimulatedAdNetwork>(h->clock);
         h->launch(network.get());
         h->toTitle();
+    }
+
+    // Asked by its variable, the network logs each request with both flags, and each
+    // interstitial it shows, in order; otherwise it logs nothing.
+    void theLogVariableWritesEveryRequestAndShow_data() {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QStringList>("lines");
+        const QStringList asked{
+            "ad request: banner colorbook-test-banner-unit, child-directed on, "
+            "non-personalized on",
+            "ad request: interstitial colorbook-test-interstitial-unit, child-directed on, "
+            "non-personalized on",
+            "ad request: initialisation, child-directed on, non-personalized on",
+            "ad shown: interstitial",
+        };
+        QTest::newRow("COLORBOOK_LOG_ADS=1") << QByteArray("1") << asked;
+        QTest::newRow("COLORBOOK_LOG_ADS=0") << QByteArray("0") << QStringList();
+        QTest::newRow("not set") << QByteArray() << QStringList();
+    }
+    void theLogVariableWritesEveryRequestAndShow() {
+        QFETCH(QByteArray, variable);
+        QFETCH(QStringList, lines);
+        if (variable.isNull())
+            qunsetenv(SimulatedAdNetwork::kLogVariable);
+        else
+            qputenv(SimulatedAdNetwork::kLogVariable, variable);
+        h = std::make_unique<Harness>();
+        network = std::make_unique<SimulatedAdNetwork>(h->clock);
+        qunsetenv(SimulatedAdNetwork::kLogVariable);
+        h->launch(network.get());
+        h->toTitle();
+        LogCapture log;
+        tap("btn_mulai");
+        h->seconds(SimulatedAdNetwork::kInterstitialLoadSeconds + 0.1);
+        tap("btnkepc_2");
+        QVERIFY(h->tap("btnkembalipc_2"));  // picture 2's back offers slot 1a
+        QVERIFY(network->isInterstitialShowing());
+        QCOMPARE(log.lines.filter(QRegularExpression(QStringLiteral("^ad "))), lines);
     }
 
     void theBannerShowsOnSelectionScreensOnly() {

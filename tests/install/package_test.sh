@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# What a distribution would check before shipping: the .deb that cpack makes passes lintian
-# with no error or warning and with every hardening flag in place; the desktop entry and the
-# AppStream metadata that `cmake --install` puts down pass desktop-file-validate and
-# appstreamcli --pedantic without a single remark; the changelog, the package and the
-# metainfo agree on the version; and the content rating follows the advert setting.
+# What a distribution would check before shipping, on the family package built as the README
+# tells a parent (scripts/package): it passes lintian with no error or warning and with every
+# hardening flag in place; it holds no advert network (the simulated network's test advert is
+# not in its binary, while this build's has it) and its metainfo rates no advertising; the
+# desktop entry and the AppStream metadata that `cmake --install` puts down pass
+# desktop-file-validate and appstreamcli --pedantic without a single remark; the changelog,
+# the package and the metainfo agree on the version; and this build's rating follows its own
+# advert setting.
 # Usage: package_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
@@ -19,10 +22,11 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-cpack --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" ||
-    { cat "$work/cpack.log"; exit 1; }
-debs=("$work"/deb/*.deb)
-[ "${#debs[@]}" -eq 1 ] || { echo "cpack made ${#debs[@]} packages: ${debs[*]}"; exit 1; }
+echo "== scripts/package (the family package)"
+"$source/scripts/package" "$work/family" >"$work/package.log" 2>&1 ||
+    { cat "$work/package.log"; exit 1; }
+debs=("$work"/family/deb/*.deb)
+[ "${#debs[@]}" -eq 1 ] || { echo "scripts/package made ${#debs[@]} packages: ${debs[*]}"; exit 1; }
 deb=${debs[0]}
 
 echo "== lintian --pedantic -I $(basename "$deb")"
@@ -57,13 +61,21 @@ echo "== versions: package $version, changelog $changelog, newest AppStream rele
 [ "$changelog" = "$version" ] || fail "the changelog's newest entry is $changelog, the package $version"
 [ "$release" = "${version%-*}" ] || fail "the newest AppStream release is $release, the program ${version%-*}"
 
-# The metainfo is made when the build is configured: configuring is enough to see the
-# other advert setting's rating.
-echo "== content rating: this build and one configured with COLORBOOK_AD_NETWORK=none"
-rating() { tr -d '\n' <"$1" | grep -o '<content_rating.*</content_rating>\|<content_rating[^>]*/>'; }
+echo "== no advert network in the family package"
+dpkg-deb -x "$deb" "$work/unpacked"
+# The simulated network's test advert, as Qt keeps a string literal: UTF-16.
+advert=$(printf 'TEST ADVERT' | sed 's/./&\\x00/g')
+holds_advert() { LC_ALL=C grep -qaP -- "$advert" "$1"; }
+holds_advert "$work/unpacked/usr/bin/colorbook" && fail "the family package's binary holds the simulated network"
 network=$(sed -n 's/^COLORBOOK_AD_NETWORK:[A-Z]*=//p' "$build/CMakeCache.txt")
-cmake -S "$source" -B "$work/none" -DCOLORBOOK_AD_NETWORK=none >/dev/null
-for setting in "$network:$metainfo" "none:$work/none/packaging/io.github.colorbook.colorbook.metainfo.xml"; do
+if [ "$network" = simulated ]; then
+    holds_advert "$build/colorbook" || fail "this build's binary lacks the simulated network the check looks for"
+fi
+
+echo "== content rating: the family package and this build ($network)"
+rating() { tr -d '\n' <"$1" | grep -o '<content_rating.*</content_rating>\|<content_rating[^>]*/>'; }
+family_metainfo=$work/unpacked/usr/share/metainfo/io.github.colorbook.colorbook.metainfo.xml
+for setting in "none:$family_metainfo" "$network:$metainfo"; do
     got=$(rating "${setting#*:}")
     echo "${setting%%:*}: $got"
     case ${setting%%:*} in
@@ -73,7 +85,7 @@ for setting in "$network:$metainfo" "none:$work/none/packaging/io.github.colorbo
         fail "a build without adverts declares content" ;;
     esac
 done
-validate_metainfo validate "$work/none/packaging/io.github.colorbook.colorbook.metainfo.xml"
+validate_metainfo validate "$family_metainfo"
 
 [ "$failed" -eq 0 ] && echo "the package, desktop entry and metainfo pass every check"
 exit "$failed"

@@ -252,6 +252,44 @@ private slots:
         if (topLeft.x() >= 2) QCOMPARE(image.pixelColor(0, size.height() / 2), QColor(0x2b233d));
     }
 
+    // A phone held upright: the screen stands a quarter turn clockwise, its top along the
+    // output's right edge, at the scale that fills the output's long side.
+    void anUprightOutputTurnsTheScreenToFillItsLongSide_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("sun");     // where the sun's centre (1100, 120) is drawn
+        QTest::addColumn<QPoint>("region");  // where a point of a1, (1000, 580), is drawn
+        QTest::addColumn<int>("bar");        // height of the backdrop above and below it
+        QTest::newRow("a window of 720x1280")
+            << QSize(720, 1280) << QPoint(600, 1100) << QPoint(140, 1000) << 0;
+        QTest::newRow("a phone of 1080x2400 held upright")
+            << QSize(1080, 2400) << QPoint(900, 1890) << QPoint(210, 1740) << 240;
+    }
+    void anUprightOutputTurnsTheScreenToFillItsLongSide() {
+        QFETCH(QSize, size);
+        QFETCH(QPoint, sun);
+        QFETCH(QPoint, region);
+        QFETCH(int, bar);
+        QCOMPARE(Stage::toOutput({1100, 120}, size).toPoint(), sun);
+        QCOMPARE(Stage::toDesign(sun, size), QPointF(1100, 120));
+        const QImage image = renderAt(size);
+        QCOMPARE(image.pixelColor(sun), QColor(0xffd84d));
+        QCOMPARE(image.pixelColor(region), QColor(0xffffff));
+        // Filled from side to side, and along the long side but for the bars.
+        QCOMPARE_NE(image.pixelColor(1, size.height() / 2), Stage::kBackdrop);
+        QCOMPARE_NE(image.pixelColor(size.width() - 2, bar + 1), Stage::kBackdrop);
+        QCOMPARE_NE(image.pixelColor(size.width() / 2, size.height() - bar - 2), Stage::kBackdrop);
+        if (bar) QCOMPARE(image.pixelColor(size.width() / 2, bar / 2), Stage::kBackdrop);
+        // A tap where the region is drawn reaches it, and a changed region is redrawn there.
+        auto& a1 = get<Clip>("a1");
+        int taps = 0;
+        a1.addTapHandler(QStringLiteral("t"), [&](const TapEvent&) { ++taps; });
+        tapAt(Stage::toDesign(region, size));
+        QCOMPARE(taps, 1);
+        a1.setTint(QColor(0x3d8bff));
+        QVERIFY(stage().damage(size).contains(region));
+        QCOMPARE(renderAt(size).pixelColor(region), QColor(0x3d8bff));
+    }
+
     void anyOutputBeyondTheLargestScaleShowsTheScreenAtIt_data() {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QPointF>("topLeft");  // of the screen in the output

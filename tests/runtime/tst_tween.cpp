@@ -20,6 +20,21 @@ class TweenTest : public QObject {
     }
 
 private slots:
+    // A hidden window pauses the program's clock: a pop-in goes on from where it stood.
+    void aPausedSteadyClockStandsAndGoesOnFromWhereItStood() {
+        SteadyClock clock;
+        clock.pause();
+        const double at = clock.seconds();
+        QElapsedTimer passing;
+        passing.start();
+        while (passing.nsecsElapsed() < 5'000'000) {
+        }
+        QCOMPARE(clock.seconds(), at);
+        clock.resume();
+        QVERIFY(clock.seconds() >= at);
+        QVERIFY(clock.seconds() < at + 0.004);
+    }
+
     void followsTheCurveByClockTime_data() {
         QTest::addColumn<int>("fps");
         QTest::newRow("7 fps") << 7;

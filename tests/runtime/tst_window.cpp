@@ -1,15 +1,19 @@
 #include <QPointingDevice>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "TreeStage.h"
 #include "display/Clip.h"
 #include "display/Shape.h"
+#include "storage/Storage.h"
 #include "window/Window.h"
+#include "window/WindowSettings.h"
 
 // The desktop window feeds the stage: mouse and the first finger tap, other fingers do
 // nothing, Escape is the back key, F11 toggles full screen, and input maps through the
-// letterbox whatever the window's size.
+// letterbox whatever the window's size, turned in an upright window; a hidden window says so
+// and stands still; its size and full screen are kept for the next start.
 class WindowTest : public QObject {
     Q_OBJECT
 
@@ -158,6 +162,108 @@ private slots:
         QTest::keyClick(window_.get(), Qt::Key_Escape);
         QCOMPARE(backs, 1);
         QVERIFY(!tree_.stage->hasQuit());
+    }
+
+    void anUprightWindowTurnsTheScreenAndTapsFollowIt() {
+        window_->resize(360, 640);
+        QTRY_COMPARE(window_->size(), QSize(360, 640));
+        // The ring's stroke, design (120, 200), a quarter turn clockwise at scale 0.5.
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, QPoint(260, 60));
+        QCOMPARE(taps_, 1);
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 100));
+        QCOMPARE(taps_, 1);
+    }
+
+    // Hidden, the window tells its handler and runs no tick; shown again, ticks go on.
+    void aHiddenWindowSaysSoAndGoesOnWhenShown() {
+        std::vector<bool> told;
+        window_->setShownHandler([&](bool shown) { told.push_back(shown); });
+        int updates = 0;
+        tree_.stage->animate([&](double) { ++updates; }, 0, 1, 100.0);
+        QTRY_VERIFY(updates > 0);
+        window_->hide();
+        QTRY_COMPARE(told, std::vector<bool>{false});
+        const int hiddenAt = updates;
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QCOMPARE(told, (std::vector<bool>{false, true}));
+        QCOMPARE(updates, hiddenAt);
+        QTRY_VERIFY(updates > hiddenAt);
+    }
+
+    void theSettingsFileIsReadStrictly_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("as written")
+            << QByteArray("size=960x540\nfullscreen=0\n") << QSize(960, 540) << false;
+        QTest::newRow("full screen, upright")
+            << QByteArray("size=720x1280\nfullscreen=1\n") << QSize(720, 1280) << true;
+        QTest::newRow("missing") << QByteArray() << QSize(1280, 720) << false;
+        QTest::newRow("cut short") << QByteArray("size=960x5") << QSize(1280, 720) << false;
+        QTest::newRow("not numbers")
+            << QByteArray("size=axb\nfullscreen=0\n") << QSize(1280, 720) << false;
+        QTest::newRow("too small")
+            << QByteArray("size=10x10\nfullscreen=0\n") << QSize(1280, 720) << false;
+        QTest::newRow("too large")
+            << QByteArray("size=99999x540\nfullscreen=0\n") << QSize(1280, 720) << false;
+        QTest::newRow("a stray line")
+            << QByteArray("size=960x540\nfullscreen=0\nzoom=2\n") << QSize(1280, 720) << false;
+        QTest::newRow("full screen neither 0 nor 1")
+            << QByteArray("size=960x540\nfullscreen=yes\n") << QSize(1280, 720) << false;
+    }
+    void theSettingsFileIsReadStrictly() {
+        QFETCH(QByteArray, text);
+        QFETCH(QSize, size);
+        QFETCH(bool, fullScreen);
+        QTemporaryDir folder;
+        const Storage storage(folder.path());
+        QString error;
+        if (!text.isEmpty()) QVERIFY(storage.write(QStringLiteral("window.conf"), text, &error));
+        const WindowSettings settings = WindowSettings::read(storage);
+        QCOMPARE(settings.size, size);
+        QCOMPARE(settings.fullScreen, fullScreen);
+    }
+
+    // Resized, and kept a moment later: the next window opens at that size.
+    void theWindowOpensAtTheSizeItWasLeftAt() {
+        QTemporaryDir folder;
+        const Storage storage(folder.path());
+        window_ = std::make_unique<Window>(&*tree_.stage);
+        window_->rememberIn(storage);
+        QCOMPARE(window_->size(), QSize(1280, 720));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        window_->resize(960, 540);
+        QFile file(storage.pathOf(QStringLiteral("window.conf")));
+        QTRY_VERIFY(file.exists());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("size=960x540\nfullscreen=0\n"));
+        window_ = std::make_unique<Window>(&*tree_.stage);
+        window_->rememberIn(storage);
+        QCOMPARE(window_->size(), QSize(960, 540));
+        QVERIFY(!(window_->windowStates() & Qt::WindowFullScreen));
+        window_.reset();  // before the folder it keeps its settings in
+    }
+
+    // Full screen is kept as such, with the size the window has out of it.
+    void fullScreenIsKeptWithTheSizeOutOfIt() {
+        QTemporaryDir folder;
+        const Storage storage(folder.path());
+        window_ = std::make_unique<Window>(&*tree_.stage);
+        window_->rememberIn(storage);
+        window_->resize(640, 360);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QTest::keyClick(window_.get(), Qt::Key_F11);
+        QFile file(storage.pathOf(QStringLiteral("window.conf")));
+        QTRY_VERIFY(file.exists());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("size=640x360\nfullscreen=1\n"));
+        window_ = std::make_unique<Window>(&*tree_.stage);
+        window_->rememberIn(storage);
+        QVERIFY(window_->windowStates() & Qt::WindowFullScreen);
+        window_.reset();  // before the folder it keeps its settings in
     }
 
     void f11TogglesFullScreen() {

@@ -62,16 +62,23 @@ DisplayObject* hitOnScreen(Clip* root, QPointF point, const DisplayObject* lifte
 
 struct Fit {
     double scale;
-    QPointF offset;
+    QTransform toOutput;  // design coordinates to output pixels
 };
 
+// The screen at the largest scale that fits, centred. An output taller than wide (a phone
+// held upright) gets the screen a quarter turn clockwise, its top at the output's right, so
+// it fills the long side: every target keeps the size it has on a landscape output.
 Fit fit(QSize output) {
+    const bool upright = output.height() > output.width();
+    const double across = upright ? Stage::kDesignHeight : Stage::kDesignWidth;
+    const double down = upright ? Stage::kDesignWidth : Stage::kDesignHeight;
     const double scale =
-        std::min({output.width() / double(Stage::kDesignWidth),
-                  output.height() / double(Stage::kDesignHeight), Stage::kMostScale});
+        std::min({output.width() / across, output.height() / down, Stage::kMostScale});
     // Whole-pixel offsets keep cached art on the pixel grid.
-    return {scale, QPointF(std::floor((output.width() - Stage::kDesignWidth * scale) / 2),
-                           std::floor((output.height() - Stage::kDesignHeight * scale) / 2))};
+    const double left = std::floor((output.width() - across * scale) / 2);
+    const double top = std::floor((output.height() - down * scale) / 2);
+    if (!upright) return {scale, QTransform(scale, 0, 0, scale, left, top)};
+    return {scale, QTransform(0, scale, -scale, 0, left + across * scale, top)};
 }
 
 }  // namespace
@@ -188,10 +195,8 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion a
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.translate(f.offset);
-        painter.setClipRect(QRectF(0, 0, kDesignWidth * f.scale, kDesignHeight * f.scale),
-                            Qt::IntersectClip);
-        painter.scale(f.scale, f.scale);
+        painter.setTransform(f.toOutput, true);
+        painter.setClipRect(QRectF(0, 0, kDesignWidth, kDesignHeight), Qt::IntersectClip);
         RenderContext context(std::min(f.scale * pixelRatio, kMostScale), keepsRasters_);
         // The painter of a high-density device already carries its pixel ratio.
         if (!screenHidden()) context.drawChild(painter, *root);
@@ -248,9 +253,7 @@ QRegion Stage::damage(QSize output) const {
     if (!root || screenHidden()) return {};
     const DisplayObject::Changes& changes = root->changes();
     if (changes.everything) return all;
-    const Fit f = fit(output);
-    const QTransform toOutput = QTransform::fromScale(f.scale, f.scale) *
-                                QTransform::fromTranslate(f.offset.x(), f.offset.y());
+    const QTransform toOutput = fit(output).toOutput;
     QRegion damage;
     for (const DisplayObject* object : changes.objects) {
         QRectF area = object->drawnArea();
@@ -265,13 +268,11 @@ QRegion Stage::damage(QSize output) const {
 }
 
 QPointF Stage::toDesign(QPointF outputPoint, QSize output) {
-    const Fit f = fit(output);
-    return (outputPoint - f.offset) / f.scale;
+    return fit(output).toOutput.inverted().map(outputPoint);
 }
 
 QPointF Stage::toOutput(QPointF designPoint, QSize output) {
-    const Fit f = fit(output);
-    return designPoint * f.scale + f.offset;
+    return fit(output).toOutput.map(designPoint);
 }
 
 void Stage::press(QPointF point) {

@@ -52,7 +52,8 @@ public:
     // Whether ticks would change anything; when not, the window may sleep.
     bool isAnimating() const;
 
-    // Draws the screen letterboxed into `output` logical pixels; `pixelRatio` is the
+    // Draws the screen letterboxed into `output` logical pixels, a quarter turn clockwise
+    // into an output taller than wide (see toOutput); `pixelRatio` is the
     // device's pixels per logical pixel, so art is rasterised for the real device. Only
     // `area` is painted (the rest of the output is left as it was); by default, all of it.
     void render(QPainter& painter, QSize output, double pixelRatio = 1.0, QRegion area = {});
@@ -69,7 +70,8 @@ public:
     // right: the areas of what changed, before and after, or all of it.
     QRegion damage(QSize output) const;
     bool needsRedraw(QSize output) const { return !damage(output).isEmpty(); }
-    // Design coordinates of a point in `output`, for mapping window input.
+    // Design coordinates of a point in `output`, for mapping window input. In an output
+    // taller than wide the screen stands turned, its top along the output's right edge.
     static QPointF toDesign(QPointF outputPoint, QSize output);
     static QPointF toOutput(QPointF designPoint, QSize output);
 

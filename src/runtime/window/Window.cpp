@@ -1,10 +1,13 @@
 #include "window/Window.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QTouchEvent>
 #include <algorithm>
+#include <utility>
 
 #include "stage/Stage.h"
 
@@ -13,13 +16,18 @@ namespace {
 constexpr qint64 kMostTicksPerFrame = 4;
 // A slice of the work ahead of a tap starts only this long before a frame is due, at the least.
 constexpr int kRoomForASliceMs = 4;
+// The settings are written once the window has stood still this long: a drag of its corner
+// is one write, not one for every step.
+constexpr int kSettleMs = 1000;
 
-// What is painted: the window, up to the size the stage is drawn at its largest scale. A
-// window larger still (a tiling manager or a script can make one of 32767 pixels square)
-// shows the app in its top left part: a picture of the whole would take gigabytes.
+// What is painted: the window, up to the size the stage is drawn at its largest scale (turned
+// in an upright window). A window larger still (a tiling manager or a script can make one of
+// 32767 pixels square) shows the app in its top left part: a picture of the whole would take
+// gigabytes.
 QSize surfaceOf(QSize window) {
-    return window.boundedTo(QSize(int(Stage::kDesignWidth * Stage::kMostScale),
-                                  int(Stage::kDesignHeight * Stage::kMostScale)));
+    const QSize largest(int(Stage::kDesignWidth * Stage::kMostScale),
+                        int(Stage::kDesignHeight * Stage::kMostScale));
+    return window.boundedTo(window.height() > window.width() ? largest.transposed() : largest);
 }
 }  // namespace
 
@@ -34,6 +42,55 @@ Window::Window(Stage* stage) : stage_(stage), backingStore_(this) {
     QObject::connect(&nextFrame_, &QTimer::timeout, this, [this] { frame(); });
     nextSlice_.setSingleShot(true);
     QObject::connect(&nextSlice_, &QTimer::timeout, this, [this] { prepare(); });
+    saveSettings_.setSingleShot(true);
+    QObject::connect(&saveSettings_, &QTimer::timeout, this, [this] { saveSettings(); });
+    QObject::connect(this, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+        const bool fullScreen = state == Qt::WindowFullScreen;
+        if (!settingsStorage_ || state == Qt::WindowMinimized || fullScreen == settings_.fullScreen)
+            return;
+        settings_.fullScreen = fullScreen;
+        saveSettings_.start(kSettleMs);
+    });
+}
+
+Window::~Window() {
+    if (saveSettings_.isActive()) saveSettings();
+}
+
+void Window::rememberIn(const Storage& storage) {
+    settingsStorage_ = &storage;
+    settings_ = WindowSettings::read(storage);
+    resize(settings_.size);
+    if (settings_.fullScreen) setWindowStates(Qt::WindowFullScreen);
+}
+
+void Window::saveSettings() {
+    saveSettings_.stop();
+    QString error;
+    // Nothing to tell a child: the next start opens at the size it had before.
+    if (settingsStorage_) settings_.write(*settingsStorage_, &error);
+}
+
+void Window::setShown(bool shown) {
+    if (shown == shown_) return;
+    shown_ = shown;
+    if (!shown) {
+        nextFrame_.stop();
+        nextSlice_.stop();
+        asleep_ = true;
+    }
+    if (shownHandler_) shownHandler_(shown);
+}
+
+void Window::fitOnScreen() {
+    // Elsewhere the window manager keeps a window on the screen, frame and all.
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+    if (std::exchange(fitted_, true) || !screen() || windowStates() != Qt::WindowNoState) return;
+    const QMargins frame = frameMargins();
+    const QSize room = screen()->availableGeometry().size() -
+                       QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    if (!room.isValid() || (width() <= room.width() && height() <= room.height())) return;
+    resize(size().boundedTo(room));
 }
 
 void Window::attach(Stage& stage) {
@@ -51,7 +108,11 @@ bool Window::event(QEvent* event) {
 }
 
 void Window::frame() {
-    if (!stage_) return;
+    // A tick that falls due while the window is hidden waits for it to be shown.
+    if (!stage_ || !shown_) {
+        asleep_ = true;
+        return;
+    }
     const qint64 due = clock_.nsecsElapsed() * Stage::kTicksPerSecond / 1'000'000'000;
     if (asleep_) ticksRun_ = due - 1;  // waking: exactly one tick now, none for the sleep
     asleep_ = false;
@@ -115,12 +176,18 @@ void Window::paint(const QRegion& area) {
 }
 
 void Window::exposeEvent(QExposeEvent*) {
+    setShown(isExposed());
     if (!isExposed()) return;
+    fitOnScreen();
     paint(QRect(QPoint(0, 0), surfaceOf(size())));
     wake();
 }
 
 void Window::resizeEvent(QResizeEvent*) {
+    if (settingsStorage_ && windowStates() == Qt::WindowNoState && size() != settings_.size) {
+        settings_.size = size();
+        saveSettings_.start(kSettleMs);
+    }
     backingStore_.resize(surfaceOf(size()));
     if (isExposed()) paint(QRect(QPoint(0, 0), surfaceOf(size())));
 }

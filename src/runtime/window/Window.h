@@ -6,23 +6,38 @@
 #include <QWindow>
 #include <functional>
 
+#include "window/WindowSettings.h"
+
 class Stage;
+class Storage;
 
 // The desktop window that shows a stage: raster drawing through a backing store, mouse and
 // the primary touch point as taps, Escape or Back as the back key, F11 for full screen, and
 // frame ticks at the stage's rate whenever something moves, each as it falls due. Between
 // frames and when nothing moves, it does the stage's work ahead of taps; then it sleeps.
 // Until a stage is attached it shows the stage's backdrop, so it can appear before what it
-// shows is built.
+// shows is built. While it is not exposed (minimised, unmapped, covered where the platform
+// says so) no tick runs and nothing wakes it; shown again, it goes on from the tick it
+// stood on.
 class Window : public QWindow {
 public:
     explicit Window(Stage* stage = nullptr);
+    ~Window() override;
 
     // Shows `stage` from the next frame on.
     void attach(Stage& stage);
 
     // Work to run once the first frame is on the screen (loading what can wait).
     void afterFirstFrame(std::function<void()> work) { afterFirstFrame_ = std::move(work); }
+    // Told when the window stops being exposed (false) and when it is exposed again (true):
+    // what runs on wall-clock time or sounds (the clock, cues) stands still meanwhile.
+    void setShownHandler(std::function<void(bool shown)> handler) {
+        shownHandler_ = std::move(handler);
+    }
+    // Before show: opens at the size and full screen kept in `storage`, and keeps them
+    // there as they change, a moment after the last change and when the window goes (so
+    // `storage` must outlive the window).
+    void rememberIn(const Storage& storage);
 
 protected:
     bool event(QEvent* event) override;
@@ -34,6 +49,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Exposed or not, as the platform last said; tells the shown handler of a change.
+    void setShown(bool shown);
+    // A window that does not fit the screen with its frame (a title bar drawn by the app
+    // itself, as on a Wayland desktop without server-side decorations) is made smaller, and
+    // the picture letterboxes into what is left.
+    void fitOnScreen();
+    void saveSettings();
     void frame();
     void paint(const QRegion& area);
     void wake();
@@ -52,5 +74,11 @@ private:
     qint64 ticksRun_ = 0;
     bool asleep_ = true;
     int primaryTouch_ = -1;
+    bool shown_ = false;
+    bool fitted_ = false;
     std::function<void()> afterFirstFrame_;
+    std::function<void(bool)> shownHandler_;
+    const Storage* settingsStorage_ = nullptr;
+    WindowSettings settings_;
+    QTimer saveSettings_;
 };
