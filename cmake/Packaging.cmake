@@ -61,7 +61,7 @@ add_custom_target(packaging_documents ALL DEPENDS ${compressed})
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS colorbook RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The device's sound, which the app opens after its first frame (src/runtime/CMakeLists.txt):
+# The device's sound, which the app opens after its first frame (src/runtime/sound/CMakeLists.txt):
 # a plugin of the app's own, in a folder of its own, where no linker looks.
 install(TARGETS colorbook-sound LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/colorbook/plugins)
 # A stripped install (cpack, `cmake --install --strip`) also drops the compiler's notes, as

@@ -20,6 +20,7 @@
 #include "Harness.h"
 #include "LogCapture.h"
 #include "PictureCatalogue.h"
+#include "WatchedStorageCalls.h"
 
 namespace {
 
@@ -60,18 +61,19 @@ bool isReadOnly(Fault fault) {
            fault == Fault::FolderCannotBeCreated;
 }
 
-std::optional<Storage::Step> crashStep(Fault fault) {
+// The storage's system call that a crash comes just before.
+std::optional<QString> crashStep(Fault fault) {
     switch (fault) {
         case Fault::CrashBeforeTheTemporaryFile:
-            return Storage::Step::CreateTemporary;
+            return QStringLiteral("create temporary");
         case Fault::CrashAfterTheTemporaryFileIsMade:
-            return Storage::Step::WriteTemporary;
+            return QStringLiteral("write temporary");
         case Fault::CrashAfterTheTemporaryWrite:
-            return Storage::Step::SyncTemporary;
+            return QStringLiteral("fsync temporary");
         case Fault::CrashAfterTheSync:
-            return Storage::Step::Rename;
+            return QStringLiteral("rename");
         case Fault::CrashAfterTheRename:
-            return Storage::Step::SyncDirectory;
+            return QStringLiteral("open folder");
         default:
             return std::nullopt;
     }
@@ -171,36 +173,14 @@ private:
     bool mounted_ = false;
 };
 
-// The seam's stand-ins for faults no test can bring about from outside.
-Storage::Step crashingStep = Storage::Step::CreateTemporary;
 constexpr int kCrashed = 71;
 constexpr int kSurvived = 72;
-
-int crashAtStep(Storage::Step step) {
-    if (step == crashingStep) ::_exit(kCrashed);
-    return 0;
-}
-// A save held just before its rename, until the other side of the pipes lets it go on.
-int pauseOut = -1;
-int pauseIn = -1;
-int pauseBeforeTheRename(Storage::Step step) {
-    char byte = 0;
-    // A lost pipe lets the save go on at once; the test then finds its wait was not kept.
-    [[maybe_unused]] const bool held = step == Storage::Step::Rename &&
-                                       ::write(pauseOut, "r", 1) == 1 &&
-                                       ::read(pauseIn, &byte, 1) == 1;
-    return 0;
-}
-int noSpaceForData(Storage::Step step) {
-    return step == Storage::Step::WriteTemporary ? ENOSPC : 0;
-}
 
 // Lifts what a case did to its folders, so the temporary folder can go however the case ends.
 class Restore {
 public:
     explicit Restore(QStringList paths) : paths_(std::move(paths)) {}
     ~Restore() {
-        Storage::setFaultHook(nullptr);
         for (const QString& path : paths_)
             if (QFileInfo::exists(path))
                 QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -287,7 +267,7 @@ class StorageFaultsTest : public QObject {
     // The same tap in a child process that dies at `step` of the save, leaving the folder as a
     // crash there would. The parent finds the tap point, so the child draws nothing new: a
     // forked child must not wait on the drawing threads it did not inherit.
-    static void crashOnFromTheResult(Harness& h, int picture, Storage::Step step) {
+    static void crashOnFromTheResult(Harness& h, int picture, const QString& step) {
         // Past the echo interval of the OK tap that opened the result screen, as a child.
         h.seconds(EchoGuard::kSeconds + 0.1);
         const auto point =
@@ -297,8 +277,10 @@ class StorageFaultsTest : public QObject {
         QVERIFY(child >= 0);
         if (child == 0) {
             ::alarm(60);  // a child stuck after all dies, and the parent says so below
-            crashingStep = step;
-            Storage::setFaultHook(crashAtStep);
+            const WatchedStorageCalls crash([&](const QString& call) {
+                if (call == step) ::_exit(kCrashed);
+                return 0;
+            });
             h.stage().press(*point);
             h.stage().release(*point);
             ::_exit(kSurvived);
@@ -385,6 +367,7 @@ private slots:
             if (small->mounted()) folder = base.filePath(QStringLiteral("small/Colorbook"));
         }
         const Restore restore({folder, base.path()});
+        std::optional<WatchedStorageCalls> noSpace;  // a full disk where none can be mounted
 
         Values values;
         if (hasHistory(fault)) makeHistory(folder);
@@ -416,8 +399,10 @@ private slots:
                 } else {
                     qInfo(
                         "no small filesystem can be mounted here: the disk runs out of space "
-                        "through the storage fault hook instead");
-                    Storage::setFaultHook(noSpaceForData);
+                        "through the storage's watched system calls instead");
+                    noSpace.emplace([](const QString& call) {
+                        return call == QStringLiteral("write temporary") ? ENOSPC : 0;
+                    });
                 }
                 break;
             case Fault::StrayTemporaryFiles:
@@ -460,8 +445,8 @@ private slots:
                 if (const auto step = crashStep(fault)) {
                     crashOnFromTheResult(h, kFaulted, *step);
                     // Between making the temporary file and the rename, it is left behind.
-                    const bool midway = step != Storage::Step::CreateTemporary &&
-                                        step != Storage::Step::SyncDirectory;
+                    const bool midway = step != QStringLiteral("create temporary") &&
+                                        step != QStringLiteral("open folder");
                     QCOMPARE(leftovers(folder).size(), midway ? 1 : 0);
                 } else {
                     tapOnFromTheResult(h, kFaulted);
@@ -606,11 +591,16 @@ private slots:
             // Another copy of the app, saving a completion; its save stops just before the
             // rename until this copy has started on the same folder.
             ::alarm(60);
-            pauseOut = toParent[1];
-            pauseIn = toChild[0];
             const Storage storage(folder);
             storage.removeLeftovers();
-            Storage::setFaultHook(pauseBeforeTheRename);
+            // A lost pipe lets the save go on at once; the test then finds its wait was not kept.
+            const WatchedStorageCalls pause([&](const QString& call) {
+                char byte = 0;
+                [[maybe_unused]] const bool held = call == QStringLiteral("rename") &&
+                                                   ::write(toParent[1], "r", 1) == 1 &&
+                                                   ::read(toChild[0], &byte, 1) == 1;
+                return 0;
+            });
             QString error;
             const bool saved = storage.write(ProgressStore::fileName(kFaulted), "1", &error);
             ::_exit(saved ? kSurvived : kCrashed);

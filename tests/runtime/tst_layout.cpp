@@ -18,6 +18,17 @@ class LayoutTest : public QObject {
 private:
     static Layout fixture() { return Layout::load(QStringLiteral(TEST_DATA_DIR "/tree.svg")); }
 
+    // A layout made by a case's row, loaded from a file as the app loads its own: `name` is
+    // the file name its errors give.
+    static Layout loadWritten(const QByteArray& svg, const QString& name) {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size())
+            qFatal("cannot write %s", qPrintable(file.fileName()));
+        file.close();
+        return Layout::load(file.fileName());
+    }
+
 private slots:
     void keepsNamesNestingAndDocumentOrder() {
         const Layout layout = fixture();
@@ -156,12 +167,7 @@ private slots:
                                        .arg(transform))
                       .toUtf8()
                 : svg;
-        QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("placed.svg")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(loaded);
-        file.close();
-        const Layout layout = Layout::load(file.fileName());
+        const Layout layout = loadWritten(loaded, QStringLiteral("placed.svg"));
         // Drawn larger than designed, as on a big screen.
         QImage drawn(300, 225, QImage::Format_ARGB32_Premultiplied), expected = drawn;
         drawn.fill(Qt::white);
@@ -292,13 +298,8 @@ private slots:
     void badFilesFailAtLoadNamingTheElement() {
         QFETCH(QByteArray, svg);
         QFETCH(QString, message);
-        QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("bad.svg")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(svg);
-        file.close();
         try {
-            Layout::load(file.fileName());
+            loadWritten(svg, QStringLiteral("bad.svg"));
             QFAIL("loaded");
         } catch (const LayoutError& error) {
             QVERIFY2(QString::fromUtf8(error.what()).startsWith(message), error.what());
@@ -328,15 +329,12 @@ private slots:
         QFETCH(QPointF, position);
         QFETCH(double, scaleX);
         QFETCH(double, scaleY);
-        QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("placed.svg")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("<svg><g id=\"x\" transform=\"%1\"><rect width=\"9\" "
-                                  "height=\"9\"/></g></svg>")
-                       .arg(transform)
-                       .toUtf8());
-        file.close();
-        const Layout layout = Layout::load(file.fileName());
+        const Layout layout =
+            loadWritten(QStringLiteral("<svg><g id=\"x\" transform=\"%1\"><rect width=\"9\" "
+                                       "height=\"9\"/></g></svg>")
+                            .arg(transform)
+                            .toUtf8(),
+                        QStringLiteral("placed.svg"));
         const Clip& x = layout.get<Clip>(QStringLiteral("x"));
         QCOMPARE(x.position(), position);
         QCOMPARE(x.scaleX(), scaleX);
@@ -370,12 +368,7 @@ private slots:
     void attributesReadAsTheDocumentGivesThem() {
         QFETCH(QByteArray, svg);
         QFETCH(QString, id);
-        QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("spelled.svg")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(svg);
-        file.close();
-        const Layout layout = Layout::load(file.fileName());
+        const Layout layout = loadWritten(svg, QStringLiteral("spelled.svg"));
         const Clip& x = layout.get<Clip>(id);
         QCOMPARE(x.position(), QPointF(12, 4));
         // Both rectangles drawn: 20 wide.

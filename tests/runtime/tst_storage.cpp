@@ -3,7 +3,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
+#include "WatchedStorageCalls.h"
 #include "storage/Storage.h"
 
 // Atomic writes into the private folder: the old content survives anything short of success.
@@ -15,7 +18,60 @@ class StorageTest : public QObject {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
+    static QStringList filesIn(const QString& folder) {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    }
+
 private slots:
+    // The order is what makes a save durable: the data on the disk before the name points at
+    // it, and the folder's entry on the disk before the save reports success.
+    void aSaveMakesItsSystemCallsInTheOrderThatKeepsItDurable() {
+        QTemporaryDir dir;
+        const Storage storage(dir.path());
+        QString error;
+        const WatchedStorageCalls watched;
+        QVERIFY(storage.write(QStringLiteral("p1.txt"), "1", &error));
+        QCOMPARE(watched.calls(),
+                 (QStringList{"create temporary", "write temporary", "fsync temporary", "rename",
+                              "open folder", "fsync folder"}));
+    }
+
+    // A creation waits for no disk (start-up makes thirty of them) and never replaces a file.
+    void aCreationLinksItsTemporaryInPlace() {
+        QTemporaryDir dir;
+        const Storage storage(dir.path());
+        QString error;
+        const WatchedStorageCalls watched;
+        QVERIFY(storage.create(QStringLiteral("p1.txt"), "0", &error));
+        QCOMPARE(watched.calls(),
+                 (QStringList{"create temporary", "write temporary", "link", "unlink"}));
+    }
+
+    void aSaveFailingAtAnyCallKeepsTheOldContentAndSaysWhy_data() {
+        QTest::addColumn<QString>("call");
+        for (const char* call : {"create temporary", "write temporary", "fsync temporary", "rename",
+                                 "open folder", "fsync folder"})
+            QTest::newRow(call) << QString::fromLatin1(call);
+    }
+    void aSaveFailingAtAnyCallKeepsTheOldContentAndSaysWhy() {
+        QFETCH(QString, call);
+        QTemporaryDir dir;
+        const Storage storage(dir.path());
+        QString error;
+        QVERIFY(storage.write(QStringLiteral("p1.txt"), "0", &error));
+        {
+            const WatchedStorageCalls failing(
+                [&](const QString& made) { return made == call ? EIO : 0; });
+            QVERIFY(!storage.write(QStringLiteral("p1.txt"), "1", &error));
+        }
+        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EIO)));
+        // Once renamed the new content stands, but the save was not known to be on the disk.
+        const bool renamed = call.endsWith(QStringLiteral("folder"));
+        QCOMPARE(contentOf(storage.pathOf(QStringLiteral("p1.txt"))),
+                 QByteArray(renamed ? "1" : "0"));
+        QCOMPARE(filesIn(dir.path()), QStringList{"p1.txt"});
+    }
+
     void writesExactlyTheBytesAndLeavesNothingElse() {
         QTemporaryDir dir;
         const Storage storage(dir.path());

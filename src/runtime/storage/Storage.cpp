@@ -10,34 +10,24 @@
 #include <cerrno>
 #include <cstring>
 
+#include "storage/StorageCalls.h"
+
 namespace {
 
 // Temporary files carry this mark and a random tail; nothing else in the folder does.
 const QString kTemporaryMark = QStringLiteral(".saving-");
-
-Storage::FaultHook faultHook = nullptr;
-
-// True when the hook fails the step; errno then holds its reason.
-bool faulted(Storage::Step step) {
-    const int error = faultHook ? faultHook(step) : 0;
-    if (error != 0) errno = error;
-    return error != 0;
-}
 
 QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 bool syncDirectory(const QString& directory, QString* error) {
-    const int fd =
-        faulted(Storage::Step::SyncDirectory)
-            ? -1
-            : ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = storageCalls().openFolder(QFile::encodeName(directory).constData());
     if (fd < 0) {
         *error = systemError();
         return false;
     }
-    const bool ok = ::fsync(fd) == 0;
+    const bool ok = storageCalls().fsync(fd) == 0;
     if (!ok) *error = systemError();
     ::close(fd);
     return ok;
@@ -110,7 +100,7 @@ QString Storage::temporaryWith(const QString& name, const QByteArray& bytes, Syn
     const QByteArray pattern =
         QFile::encodeName(pathOf(name + kTemporaryMark + QStringLiteral("XXXXXX")));
     QByteArray path = pattern;
-    int fd = faulted(Step::CreateTemporary) ? -1 : ::mkstemp(path.data());
+    int fd = storageCalls().makeTemporary(path.data());
     if (fd < 0 && errno == ENOENT) {
         // The folder went away while the app ran (deleted from outside): the save makes it
         // again rather than lose the child's work.
@@ -119,7 +109,7 @@ QString Storage::temporaryWith(const QString& name, const QByteArray& bytes, Syn
             return {};
         }
         path = pattern;
-        fd = ::mkstemp(path.data());
+        fd = storageCalls().makeTemporary(path.data());
     }
     if (fd < 0) {
         *error = systemError();
@@ -128,21 +118,20 @@ QString Storage::temporaryWith(const QString& name, const QByteArray& bytes, Syn
     auto fail = [&] {
         *error = systemError();
         ::close(fd);
-        ::unlink(path.constData());
+        storageCalls().unlink(path.constData());
         return QString();
     };
     for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = faulted(Step::WriteTemporary)
-                              ? -1
-                              : ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t n =
+            storageCalls().write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return fail();
         done += n;
     }
-    if (sync == Sync::Durable && (faulted(Step::SyncTemporary) || ::fsync(fd) != 0)) return fail();
+    if (sync == Sync::Durable && storageCalls().fsync(fd) != 0) return fail();
     if (::close(fd) != 0) {
         *error = systemError();
-        ::unlink(path.constData());
+        storageCalls().unlink(path.constData());
         return {};
     }
     return QFile::decodeName(path);
@@ -151,10 +140,10 @@ QString Storage::temporaryWith(const QString& name, const QByteArray& bytes, Syn
 bool Storage::write(const QString& name, const QByteArray& bytes, QString* error) const {
     const QString temporary = writeTemporary(name, bytes, error);
     if (temporary.isEmpty()) return false;
-    if (faulted(Step::Rename) || ::rename(QFile::encodeName(temporary).constData(),
-                                          QFile::encodeName(pathOf(name)).constData()) != 0) {
+    if (storageCalls().rename(QFile::encodeName(temporary).constData(),
+                              QFile::encodeName(pathOf(name)).constData()) != 0) {
         *error = systemError();
-        ::unlink(QFile::encodeName(temporary).constData());
+        storageCalls().unlink(QFile::encodeName(temporary).constData());
         return false;
     }
     return syncDirectory(directory_, error);
@@ -167,19 +156,15 @@ bool Storage::create(const QString& name, const QByteArray& bytes, QString* erro
     const QByteArray to = QFile::encodeName(pathOf(name));
     // A link is made only where nothing stands: what another copy put there meanwhile stays.
     // A filesystem without links (a memory card's, say) gets a rename.
-    bool made = !faulted(Step::Rename) && ::link(from.constData(), to.constData()) == 0;
+    bool made = storageCalls().link(from.constData(), to.constData()) == 0;
     if (!made && (errno == EPERM || errno == EOPNOTSUPP))
-        made = ::rename(from.constData(), to.constData()) == 0;
+        made = storageCalls().rename(from.constData(), to.constData()) == 0;
     const int reason = errno;
-    ::unlink(from.constData());
+    storageCalls().unlink(from.constData());
     if (made || reason == EEXIST) return true;
     errno = reason;
     *error = systemError();
     return false;
-}
-
-void Storage::setFaultHook(FaultHook hook) {
-    faultHook = hook;
 }
 
 void Storage::removeLeftovers() const {

@@ -45,15 +45,6 @@ public:
     // working in it from now on, for as long as this object lives.
     void removeLeftovers() const;
 
-    // The system calls of a write, in order (a creation makes no syncs).
-    enum class Step { CreateTemporary, WriteTemporary, SyncTemporary, Rename, SyncDirectory };
-    // Sees each step just before its call: returning 0 lets the call run, an errno value fails
-    // it as the system would. Only tests set one: a crash between two calls, or a full disk
-    // where no small filesystem can be mounted, cannot be brought about from outside. A hook
-    // that ends the process leaves the folder as a crash at that point would.
-    using FaultHook = int (*)(Step step);
-    static void setFaultHook(FaultHook hook);
-
 private:
     enum class Sync { Durable, Lazy };
     QString temporaryWith(const QString& name, const QByteArray& bytes, Sync sync,
