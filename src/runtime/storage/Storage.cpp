@@ -21,6 +21,18 @@ QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// Another copy holds the exclusive lock only while it removes a few files; a copy stopped in
+// the middle of that (a debugger, SIGSTOP) is not waited for past this.
+constexpr int kMostLockWaitMs = 5000;
+
+bool waitForLock(int fd, int operation) {
+    for (int waited = 0;; ++waited) {
+        if (::flock(fd, operation | LOCK_NB) == 0) return true;
+        if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kMostLockWaitMs) return false;
+        ::usleep(1000);
+    }
+}
+
 bool syncDirectory(const QString& directory, QString* error) {
     const int fd = storageCalls().openFolder(QFile::encodeName(directory).constData());
     if (fd < 0) {
@@ -138,6 +150,10 @@ QString Storage::temporaryWith(const QString& name, const QByteArray& bytes, Syn
 }
 
 bool Storage::write(const QString& name, const QByteArray& bytes, QString* error) const {
+    // A copy that could not take its lock at the start (another was stopped holding the
+    // exclusive one) tries again before each save; the save goes ahead either way.
+    if (folderLock_ >= 0 && !lockedShared_)
+        lockedShared_ = ::flock(folderLock_, LOCK_SH | LOCK_NB) == 0;
     const QString temporary = writeTemporary(name, bytes, error);
     if (temporary.isEmpty()) return false;
     if (storageCalls().rename(QFile::encodeName(temporary).constData(),
@@ -168,19 +184,29 @@ bool Storage::create(const QString& name, const QByteArray& bytes, QString* erro
 }
 
 void Storage::removeLeftovers() const {
-    // Every copy of the app holds a shared lock on the folder while it runs; only a copy that
-    // finds none held by another may take the temporary files for leftovers of a crash.
+    // Every copy of the app on the folder holds a shared lock on it from here for as long as
+    // it runs, and makes temporary files only after this. A copy that can take the exclusive
+    // lock (no other copy holds the shared one) removes the temporary files it listed before
+    // taking it: a file listed then was left by a copy no longer running, one made later is
+    // not on the list. The exclusive lock is thus held for those few removals only, never for
+    // the listing of a large folder, and a copy starting meanwhile waits a moment for its
+    // shared lock instead of running without one.
+    QDir dir(directory_);
+    const QStringList listed =
+        dir.entryList({QStringLiteral("*") + kTemporaryMark + QStringLiteral("??????")},
+                      QDir::Files | QDir::Hidden | QDir::System);
+    if (!openFolderLock()) return;
+    if (::flock(folderLock_, LOCK_EX | LOCK_NB) == 0)
+        for (const QString& entry : listed)
+            storageCalls().unlink(QFile::encodeName(dir.filePath(entry)).constData());
+    // From exclusive to shared is not one step with flock: another copy starting may take the
+    // exclusive lock in between, for its own removals, and this one waits for them.
+    lockedShared_ = waitForLock(folderLock_, LOCK_SH);
+}
+
+bool Storage::openFolderLock() const {
     if (folderLock_ < 0)
         folderLock_ =
             ::open(QFile::encodeName(directory_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderLock_ < 0) return;
-    const bool alone = ::flock(folderLock_, LOCK_EX | LOCK_NB) == 0;
-    if (alone) {
-        QDir dir(directory_);
-        for (const QString& entry :
-             dir.entryList({QStringLiteral("*") + kTemporaryMark + QStringLiteral("??????")},
-                           QDir::Files | QDir::Hidden))
-            dir.remove(entry);
-    }
-    ::flock(folderLock_, LOCK_SH | LOCK_NB);
+    return folderLock_ >= 0;
 }

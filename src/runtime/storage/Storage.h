@@ -42,7 +42,8 @@ public:
     QString writeTemporary(const QString& name, const QByteArray& bytes, QString* error) const;
     // Removes what interrupted writes left behind, unless another copy of the app works in
     // the folder (its temporary file may be a save under way); either way this copy counts as
-    // working in it from now on, for as long as this object lives.
+    // working in it from now on, for as long as this object lives (it holds a shared lock on
+    // the folder, taken within a bounded wait; see Storage.cpp for the protocol).
     void removeLeftovers() const;
 
 private:
@@ -50,7 +51,10 @@ private:
     QString temporaryWith(const QString& name, const QByteArray& bytes, Sync sync,
                           QString* error) const;
 
+    bool openFolderLock() const;
+
     QString directory_;
     // Held shared while this copy works in the folder (see removeLeftovers).
     mutable int folderLock_ = -1;
+    mutable bool lockedShared_ = false;
 };
