@@ -46,17 +46,25 @@ ProgressStore::ProgressStore(const Storage& storage, Mirrors mirrors)
 void ProgressStore::ensureFiles() {
     // A save cut short leaves a temporary file beside the old, intact one.
     storage_.removeLeftovers();
+    bool made = false;
     for (int slot = 1; slot <= kSlots; ++slot) {
         if (storage_.exists(fileName(slot))) {
             debugLog(QStringLiteral("data p%1 sudah ada").arg(slot));
             continue;
         }
         QString error;
-        // Not synced: thirty waits for the disk would hold up the intro, and a file lost to a
-        // power cut is only made again as "0" at the next start.
-        if (!storage_.create(fileName(slot), QByteArrayLiteral("0"), &error))
+        // Not synced one by one: thirty waits for the disk would hold up the intro, and a file
+        // lost to a power cut is only made again as "0" at the next start.
+        if (storage_.create(fileName(slot), QByteArrayLiteral("0"), &error))
+            made = true;
+        else
             debugLog(QStringLiteral("%1 not created: %2").arg(fileName(slot), error));
     }
+    // One wait for all of them, so the folder a first start filled is the folder a later save
+    // syncs into.
+    QString error;
+    if (made && !storage_.syncFolder(&error))
+        debugLog(QStringLiteral("the progress folder is not synced: %1").arg(error));
 }
 
 void ProgressStore::loadProgress() {

@@ -45,6 +45,21 @@ bool syncDirectory(const QString& directory, QString* error) {
     return ok;
 }
 
+// Makes `path` and every missing folder above it, each synced into the folder that holds it:
+// until then a power cut may take the new folder, and every file saved in it, however
+// durably each was written.
+bool makeFolders(const QString& path, QString* error) {
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    if (QFileInfo(clean).isDir()) return true;
+    const QString parent = QFileInfo(clean).path();
+    if (parent != clean && !makeFolders(parent, error)) return false;
+    if (storageCalls().makeFolder(QFile::encodeName(clean).constData()) != 0 && errno != EEXIST) {
+        *error = systemError();
+        return false;
+    }
+    return syncDirectory(parent, error);
+}
+
 }  // namespace
 
 QString Storage::defaultDirectory() {
@@ -52,7 +67,8 @@ QString Storage::defaultDirectory() {
 }
 
 Storage::Storage(QString directory) : directory_(std::move(directory)) {
-    QDir().mkpath(directory_);
+    QString ignored;  // a folder that cannot be made fails each write, which says why
+    makeFolders(directory_, &ignored);
 }
 
 Storage::~Storage() {
@@ -116,7 +132,7 @@ QString Storage::temporaryWith(const QString& name, const QByteArray& bytes, Syn
     if (fd < 0 && errno == ENOENT) {
         // The folder went away while the app ran (deleted from outside): the save makes it
         // again rather than lose the child's work.
-        if (!QDir().mkpath(directory_)) {
+        if (!makeFolders(directory_, error)) {
             *error = QStringLiteral("the folder is missing and cannot be made: ") + systemError();
             return {};
         }
@@ -162,6 +178,10 @@ bool Storage::write(const QString& name, const QByteArray& bytes, QString* error
         storageCalls().unlink(QFile::encodeName(temporary).constData());
         return false;
     }
+    return syncDirectory(directory_, error);
+}
+
+bool Storage::syncFolder(QString* error) const {
     return syncDirectory(directory_, error);
 }
 

@@ -13,7 +13,7 @@ public:
     // a link to one costs no more than this much memory and the time to read it.
     static constexpr qint64 kMostReadBytes = 64 * 1024;
 
-    // The platform's application-private folder (created if missing).
+    // The platform's application-private folder.
     static QString defaultDirectory();
 
     explicit Storage(QString directory);
@@ -36,6 +36,9 @@ public:
     // cut it may be missing again. A file that appears meanwhile (another copy of the app made
     // it, or saved into it) is kept, not replaced. False and `error` on failure.
     bool create(const QString& name, const QByteArray& bytes, QString* error) const;
+
+    // Makes every file created so far survive a power cut (one wait for the disk).
+    bool syncFolder(QString* error) const;
 
     // The first half of a write: the new content, synced, beside the file. Returns the
     // temporary file's name, or an empty text and `error`.
