@@ -1,4 +1,5 @@
 // Builds the real platform (window, sound, storage, ad network) and starts the app.
+#include <sys/resource.h>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
@@ -37,10 +38,19 @@ QIcon appIcon(const QString& svg) {
     return icon;
 }
 
+QString dataFolder() {
+    const QString folder = Storage::defaultDirectory();
+    if (folder.isEmpty())
+        throw std::runtime_error(
+            "no home folder to keep the progress in (HOME is unset, and "
+            "the user has none)");
+    return folder;
+}
+
 // The app on the real platform.
 struct Running {
     explicit Running(const QString& assets)
-        : storage(Storage::defaultDirectory()),
+        : storage(dataFolder()),
           sound(openDeviceSound(assets + QStringLiteral("/sounds"), cueAssets())),
 #ifndef COLORBOOK_NO_AD_NETWORK
           ads(clock),
@@ -59,6 +69,26 @@ struct Running {
     App app;
 };
 
+// The display, the sound server, fonts and the progress files take some thirty file handles;
+// below this many the start ends in one line, where GLib would abort on the way (SIGTRAP at
+// 20) or the progress files fail to read.
+constexpr rlim_t kLeastFileHandles = 64;
+
+bool enoughFileHandles() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= kLeastFileHandles) return true;
+    // A low soft limit is raised where the hard one allows.
+    if (limit.rlim_max >= kLeastFileHandles) {
+        limit.rlim_cur = kLeastFileHandles;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) == 0) return true;
+    }
+    std::fprintf(stderr,
+                 "colorbook: only %llu file handles allowed (ulimit -n); it needs at least %llu\n",
+                 static_cast<unsigned long long>(limit.rlim_cur),
+                 static_cast<unsigned long long>(kLeastFileHandles));
+    return false;
+}
+
 // A layout that cannot be used ends the app with one line naming its file and element.
 void refuse(const std::exception& error) {
     std::fprintf(stderr, "colorbook: %s\n", error.what());
@@ -68,6 +98,7 @@ void refuse(const std::exception& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!enoughFileHandles()) return 1;
     startOpeningDisplay("colorbook");
     QGuiApplication application(argc, argv);
     displayOpened();

@@ -1,12 +1,13 @@
 #include "storage/Storage.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
 
@@ -63,7 +64,18 @@ bool makeFolders(const QString& path, QString* error) {
 }  // namespace
 
 QString Storage::defaultDirectory() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!QDir::isAbsolutePath(data)) {
+        QString home = qEnvironmentVariable("HOME");
+        if (!QDir::isAbsolutePath(home)) {
+            // HOME unset or relative: "" would put the folder at "/.local/share".
+            const passwd* user = ::getpwuid(::getuid());
+            home = user && user->pw_dir ? QFile::decodeName(user->pw_dir) : QString();
+            if (!QDir::isAbsolutePath(home)) return {};
+        }
+        data = home + QStringLiteral("/.local/share");
+    }
+    return QDir::cleanPath(data + '/' + QCoreApplication::applicationName());
 }
 
 Storage::Storage(QString directory) : directory_(std::move(directory)) {
@@ -83,12 +95,18 @@ bool Storage::exists(const QString& name) const {
     return QFileInfo::exists(pathOf(name));
 }
 
-std::optional<QByteArray> Storage::readAll(const QString& name, QString* error) const {
+std::optional<QByteArray> Storage::readAll(const QString& name, QString* error,
+                                           bool* lacking) const {
     // Not blocking: opening a pipe that no one writes to would wait for ever, and so would a
     // read from some devices. Whatever is not a regular file is refused before any read.
+    if (lacking) *lacking = false;
+    const auto noteLack = [lacking] {
+        if (lacking) *lacking = errno == EMFILE || errno == ENFILE || errno == ENOMEM;
+    };
     const int fd = ::open(QFile::encodeName(pathOf(name)).constData(),
                           O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
+        noteLack();
         *error = systemError();
         return std::nullopt;
     }
@@ -108,7 +126,10 @@ std::optional<QByteArray> Storage::readAll(const QString& name, QString* error) 
     while (done < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail(systemError());
+        if (n < 0) {
+            noteLack();
+            return fail(systemError());
+        }
         if (n == 0) break;
         done += n;
     }
