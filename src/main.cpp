@@ -6,6 +6,7 @@
 #include <QSvgRenderer>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
@@ -147,5 +148,12 @@ int main(int argc, char** argv) {
         });
     });
     window.show();
-    return application.exec();
+    const int status = application.exec();
+    running.reset();
+    // The audio stack's exit handlers take a lock that a sound thread stuck on a server that
+    // never answers still holds (SIGSTOP: for good), and the app would hang on its way out.
+    // Progress is saved when it is made and nothing else is pending, so the process ends
+    // without them.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
