@@ -11,9 +11,11 @@ BackgroundSound::BackgroundSound(Opener open) : thread_(new QThread), home_(new 
     QMetaObject::invokeMethod(home_, [state = state_, open = std::move(open)] {
         // Owned by the thread from here: made, used and destroyed there.
         state->device.store(open().release());
+        state->opened.store(true);
     });
+    // Without a device at all the opening has said why already.
     QTimer::singleShot(kOpeningMs, &timeouts_, [this] {
-        if (!isOpen())
+        if (!state_->opened.load())
             debugLog(QStringLiteral("no sound yet: the sound device has not opened in %1 ms")
                          .arg(kOpeningMs));
     });

@@ -41,6 +41,7 @@ private:
     // back to it after this object has gone.
     struct State {
         std::atomic<Sound*> device{nullptr};
+        std::atomic<bool> opened{false};  // the opening is over, with a device or without
         std::atomic<int> pending{0};
     };
 
