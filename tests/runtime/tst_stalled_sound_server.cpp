@@ -53,10 +53,10 @@ private slots:
         sound.reset();
         QCOMPARE(log.linesNow(),
                  (QStringList{notYet, "the sound device did not close in 1000 ms"}));
-        // It was our server the device was stuck on.
+        // It was our server the device was stuck on; the connection stays open, unanswered,
+        // to the end, as a stopped server's does.
         const int connection = ::accept4(server_, nullptr, nullptr, SOCK_CLOEXEC);
         QVERIFY2(connection >= 0, "the audio stack never came to the server");
-        ::close(connection);
     }
 };
 

@@ -5,7 +5,7 @@
 #include "SoundLibraryBuild.h"
 #include "sound/Sound.h"
 
-extern "C" Q_DECL_EXPORT const char colorbook_sound_library_build[] = COLORBOOK_SOUND_LIBRARY_BUILD;
+[[gnu::used]] static const char kBuildMark[] = COLORBOOK_SOUND_LIBRARY_BUILD;
 
 extern "C" Q_DECL_EXPORT Sound* colorbook_device_sound(const QString&, const QStringList&) {
     return nullptr;

@@ -1,8 +1,20 @@
 #include "sound/BackgroundSound.h"
 
 #include <QTimer>
+#include <vector>
 
 #include "log/Log.h"
+
+namespace {
+
+// Threads left stuck in a sound server: held here to the end of the process (past the exit
+// handlers, so never destroyed), never deleted while they may still run.
+std::vector<QThread*>& leftBehind() {
+    static auto* threads = new std::vector<QThread*>;
+    return *threads;
+}
+
+}  // namespace
 
 BackgroundSound::BackgroundSound(Opener open) : thread_(new QThread), home_(new QObject) {
     thread_->setObjectName(QStringLiteral("sound"));
@@ -34,6 +46,7 @@ BackgroundSound::~BackgroundSound() {
     }
     // Stuck in the sound server: the thread is left to end with the process, never waited
     // for; should it come back, it finds its state and closes the device itself.
+    leftBehind().push_back(thread_);
     debugLog(QStringLiteral("the sound device did not close in %1 ms").arg(kOpeningMs));
 }
 

@@ -95,8 +95,9 @@ void DeviceSound::stopAll() {
     mixer_.stopAll();
 }
 
-// The mark the program looks for before it opens this library (SoundLibraryFile.h).
-extern "C" Q_DECL_EXPORT const char colorbook_sound_library_build[] = COLORBOOK_SOUND_LIBRARY_BUILD;
+// The mark the program looks for before it opens this library (SoundLibraryFile.h): in the
+// library's data, under no symbol, so two libraries loaded side by side do not clash.
+[[gnu::used]] static const char kBuildMark[] = COLORBOOK_SOUND_LIBRARY_BUILD;
 
 extern "C" Q_DECL_EXPORT Sound* colorbook_device_sound(const QString& directory,
                                                        const QStringList& assets) {
