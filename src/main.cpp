@@ -1,10 +1,12 @@
 // Builds the real platform (window, sound, storage, ad network) and starts the app.
+#include <sys/resource.h>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
@@ -38,10 +40,19 @@ QIcon appIcon(const QString& svg) {
     return icon;
 }
 
+QString dataFolder() {
+    const QString folder = Storage::defaultDirectory();
+    if (folder.isEmpty())
+        throw std::runtime_error(
+            "no home folder to keep the progress in (HOME is unset, and "
+            "the user has none)");
+    return folder;
+}
+
 // The app on the real platform.
 struct Running {
     explicit Running(const QString& assets)
-        : storage(Storage::defaultDirectory()),
+        : storage(dataFolder()),
           sound(openDeviceSound(assets + QStringLiteral("/sounds"), cueAssets())),
 #ifndef COLORBOOK_NO_AD_NETWORK
           ads(clock),
@@ -60,6 +71,26 @@ struct Running {
     App app;
 };
 
+// The display, the sound server, fonts and the progress files take some thirty file handles;
+// below this many the start ends in one line, where GLib would abort on the way (SIGTRAP at
+// 20) or the progress files fail to read.
+constexpr rlim_t kLeastFileHandles = 64;
+
+bool enoughFileHandles() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= kLeastFileHandles) return true;
+    // A low soft limit is raised where the hard one allows.
+    if (limit.rlim_max >= kLeastFileHandles) {
+        limit.rlim_cur = kLeastFileHandles;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) == 0) return true;
+    }
+    std::fprintf(stderr,
+                 "colorbook: only %llu file handles allowed (ulimit -n); it needs at least %llu\n",
+                 static_cast<unsigned long long>(limit.rlim_cur),
+                 static_cast<unsigned long long>(kLeastFileHandles));
+    return false;
+}
+
 // A layout that cannot be used ends the app with one line naming its file and element.
 void refuse(const std::exception& error) {
     std::fprintf(stderr, "colorbook: %s\n", error.what());
@@ -69,6 +100,7 @@ void refuse(const std::exception& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!enoughFileHandles()) return 1;
     startOpeningDisplay("colorbook");
     QGuiApplication application(argc, argv);
     displayOpened();
@@ -127,5 +159,12 @@ int main(int argc, char** argv) {
         });
     });
     window.show();
-    return application.exec();
+    const int status = application.exec();
+    running.reset();
+    // The audio stack's exit handlers take a lock that a sound thread stuck on a server that
+    // never answers still holds (SIGSTOP: for good), and the app would hang on its way out.
+    // Progress is saved when it is made and nothing else is pending, so the process ends
+    // without them.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -1,6 +1,8 @@
 #include "ProgressStore.h"
 
 #include <QStringDecoder>
+#include <cstdio>
+#include <cstdlib>
 
 #include "display/TextField.h"
 #include "log/Log.h"
@@ -46,17 +48,25 @@ ProgressStore::ProgressStore(const Storage& storage, Mirrors mirrors)
 void ProgressStore::ensureFiles() {
     // A save cut short leaves a temporary file beside the old, intact one.
     storage_.removeLeftovers();
+    bool made = false;
     for (int slot = 1; slot <= kSlots; ++slot) {
         if (storage_.exists(fileName(slot))) {
             debugLog(QStringLiteral("data p%1 sudah ada").arg(slot));
             continue;
         }
         QString error;
-        // Not synced: thirty waits for the disk would hold up the intro, and a file lost to a
-        // power cut is only made again as "0" at the next start.
-        if (!storage_.create(fileName(slot), QByteArrayLiteral("0"), &error))
+        // Not synced one by one: thirty waits for the disk would hold up the intro, and a file
+        // lost to a power cut is only made again as "0" at the next start.
+        if (storage_.create(fileName(slot), QByteArrayLiteral("0"), &error))
+            made = true;
+        else
             debugLog(QStringLiteral("%1 not created: %2").arg(fileName(slot), error));
     }
+    // One wait for all of them, so the folder a first start filled is the folder a later save
+    // syncs into.
+    QString error;
+    if (made && !storage_.syncFolder(&error))
+        debugLog(QStringLiteral("the progress folder is not synced: %1").arg(error));
 }
 
 void ProgressStore::loadProgress() {
@@ -65,10 +75,24 @@ void ProgressStore::loadProgress() {
 
 void ProgressStore::tampilp(int slot) {
     QString error;
-    const auto bytes = storage_.readAll(fileName(slot), &error);
+    bool lacking = false;
+    const auto bytes = storage_.readAll(fileName(slot), &error, &lacking);
     if (!bytes) debugLog(QStringLiteral("%1 not read: %2").arg(fileName(slot), error));
-    // An unreadable file counts as a picture not yet completed; the other slots load on. A
-    // byte-order mark is text like any other: kept in the mirror, it is no number.
+    // Short of file handles or memory, the file may well hold a completion: the slot keeps
+    // what the last load showed. With none before, the app ends in one line rather than
+    // show a picture that may be done as not done (the program makes sure of its handles at
+    // its start, so this takes something else using them up).
+    if (!bytes && lacking) {
+        if (loaded_[size_t(slot - 1)]) return;
+        std::fprintf(stderr, "colorbook: %s cannot be read: %s\n", qPrintable(fileName(slot)),
+                     qPrintable(error));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    loaded_[size_t(slot - 1)] = true;
+    // A file unreadable for what it is counts as a picture not yet completed; the other
+    // slots load on. A byte-order mark is text like any other: kept in the mirror, it is no
+    // number.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     txtp(slot).setText(bytes ? QString(utf8(*bytes)) : QString());
     indeksp_[size_t(slot - 1)] = parseProgress(txtp(slot).text());

@@ -39,4 +39,5 @@ private:
     const Storage& storage_;
     Mirrors mirrors_;
     std::array<qint32, kSlots> indeksp_{};
+    std::array<bool, kSlots> loaded_{};  // read at least once
 };

@@ -260,6 +260,36 @@ private slots:
         QCOMPARE(h->label(), okSays == 8 ? QStringLiteral("hc_2") : QStringLiteral("pc_2"));
     }
 
+    void okWithOneRegionWrongFails_data() {
+        QTest::addColumn<int>("picture");
+        QTest::addColumn<int>("wrong");  // the one region given another shade
+        // The first, the last and one between, over every picture.
+        for (int n = 1; n <= 12; ++n) {
+            const int count = entry(n).regionCount;
+            for (int region : {1, count / 2 + 1, count})
+                QTest::addRow("picture %d, a%d wrong of %d", n, region, count) << n << region;
+        }
+    }
+    void okWithOneRegionWrongFails() {
+        QFETCH(int, picture);
+        QFETCH(int, wrong);
+        h->unlockScreen2();
+        openByButtons(picture);
+        const Entry& e = entry(picture);
+        for (int k = 1; k <= e.regionCount; ++k) {
+            // The next shade along, the slip a child makes.
+            const int shade = k != wrong ? e.expectedShade(k) : e.expectedShade(k) % 48 + 1;
+            chooseShade(shade);
+            QVERIFY(h->tap(QStringLiteral("a%1").arg(k)));
+        }
+        h->sound.events.clear();
+        QVERIFY(h->tap(QStringLiteral("btnok_%1").arg(picture)));
+        QCOMPARE(h->label(), AppFrames::pageLabel(picture));
+        QCOMPARE(page(picture).nilaibenar(), e.regionCount - 1);
+        QCOMPARE(h->sound.events, QStringList{"play woow"});
+        QVERIFY(h->object("pesansalah").visible());
+    }
+
     void okWithNothingTappedFails() {
         openByButtons(2);
         h->sound.events.clear();

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointingDevice>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -473,8 +474,11 @@ void Monkey::colourByKey(int picture) {
     note(QStringLiteral("color %1 by its key, then OK").arg(AppFrames::pageLabel(picture)));
     // A child who sets out to colour has looked at the page: past the echo interval.
     while (echoFrom_ && h_->clock.seconds() - echoFrom_->when < EchoGuard::kSeconds + 0.02) tick();
+    // Now and then one region gets the next shade along, as a child slips: OK must not pass.
+    const int slip = random_.chance(0.3) ? random_.between(1, entry.regionCount) : 0;
     for (int region = 1; region <= entry.regionCount; ++region) {
-        const int shade = entry.expectedShade(region);
+        const int shade =
+            region == slip ? entry.expectedShade(region) % 48 + 1 : entry.expectedShade(region);
         const QString pencil = Palette::pencilName(shade);
         const QString regionName = QStringLiteral("a%1").arg(region);
         if (!tapObject(pencil) || !tapObject(Palette::swatchName(shade)) ||
@@ -487,6 +491,7 @@ void Monkey::colourByKey(int picture) {
         note(QStringLiteral("gave up: no point reaches OK"));
         return;
     }
+    if (slip) return;  // the result screen, if OK led there, failed the step already
     if (screenName() != AppFrames::resultLabel(picture))
         fail(QStringLiteral("every region colored by its key, yet OK led to \"%1\", not \"%2\"; "
                             "%3 of %4 regions right")
@@ -619,6 +624,14 @@ void Monkey::release(QPointF point, const std::function<void()>& deliver) {
     if (changedScreen && !pressEchoes_)
         pageOpenedBy_ = currentPicture() ? std::optional<Spot>(Spot{point, now}) : std::nullopt;
     pressEchoes_ = false;
+    if (sameObject && !changedScreen && currentPicture() &&
+        h_->sound.events.mid(was.sounds).contains(QStringLiteral("play tring"))) {
+        static const QRegularExpression regionName(QStringLiteral("^a(\\d+)$"));
+        const auto match = regionName.match(pressed->name());
+        const auto* shown =
+            dynamic_cast<TextField*>(h_->stage().screen()->find(QStringLiteral("txt_klik")));
+        if (match.hasMatch() && shown) applied_[match.captured(1).toInt()] = shown->text().toInt();
+    }
     afterStep(Step::Release, was);
 }
 
@@ -712,6 +725,22 @@ void Monkey::afterStep(Step step, const Before& was) {
             fail(QStringLiteral("\"%1\" ran into \"%2\", not \"%3\"")
                      .arg(was.screen, screen, lands));
     }
+    if (const int picture = resultPicture(screen);
+        picture && was.screen == AppFrames::pageLabel(picture)) {
+        // OK led to the result screen: every region of the picture was tapped, on this visit,
+        // with its key's shade showing. One region wrong or untouched, and it must not.
+        const PictureCatalogue::Entry& entry = PictureCatalogue::entry(picture);
+        for (int region = 1; region <= entry.regionCount; ++region) {
+            const auto it = applied_.find(region);
+            if (it == applied_.end() || it->second != entry.expectedShade(region))
+                fail(QStringLiteral("pc_%1 completed with a%2 %3 (its key: %4)")
+                         .arg(picture)
+                         .arg(region)
+                         .arg(it == applied_.end() ? QStringLiteral("untouched")
+                                                   : QStringLiteral("given %1").arg(it->second))
+                         .arg(entry.expectedShade(region)));
+        }
+    }
     if (const int picture = resultPicture(was.screen); picture && screen != was.screen) {
         // Leaving a result screen by its button is where a picture becomes completed.
         held_[size_t(picture)] = "1";
@@ -731,6 +760,7 @@ void Monkey::afterStep(Step step, const Before& was) {
 
 void Monkey::screenEntered(const QString& screen) {
     visited_.insert(screen);
+    if (screen.startsWith(QLatin1String("pc_"))) applied_.clear();
     if (screen == QLatin1String("awal")) loadedThisLaunch_ = true;
 
     // The tree of a screen never grows, and every entry leaves each object with the same

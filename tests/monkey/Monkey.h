@@ -186,6 +186,9 @@ private:
     std::optional<Spot> echoFrom_;      // the tap that changed the screen last, or its echo
     std::optional<Spot> pageOpenedBy_;  // the tap that opened the page on show
     bool pageTinted_ = false;           // any region tinted since the page was entered
+    // Region -> the shade number the page showed when a tap on the region took (its ring
+    // cue), this visit of the page: what the child sees, against which a completion is held.
+    std::map<int, int> applied_;
     std::map<int, std::vector<DisplayObject*>> regions_;
     std::unique_ptr<Window> window_;  // for touches, never shown
     QPointingDevice* touchscreen_ = nullptr;

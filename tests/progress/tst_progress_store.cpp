@@ -1,6 +1,8 @@
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -194,6 +196,67 @@ private slots:
         QCOMPARE(h.app().progress().indeksp(6), 1);
         QCOMPARE(h.label(), QStringLiteral("awal"));  // the title's entry went on
         QVERIFY(h.tap(QStringLiteral("btn_mulai")));
+    }
+
+    void shortOfFileHandlesASlotKeepsWhatItShowed() {
+        Harness h;
+        h.launch();
+        putOnDisk(h, 1, "1");
+        putOnDisk(h, 3, "1");
+        h.toTitle();
+        QCOMPARE(h.app().progress().indeksp(1), 1);
+        QVERIFY(h.tap(QStringLiteral("btn_mulai")));
+        {
+            // Something else has taken every handle the process may open.
+            rlimit limit{};
+            QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+            const rlimit saved = limit;
+            limit.rlim_cur = 3;
+            QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+            LogCapture log;
+            const bool tapped = h.tap(QStringLiteral("btn_kembaliawal1"));  // the title reloads
+            QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+            QVERIFY(tapped);
+            QCOMPARE(h.label(), QStringLiteral("awal"));
+            QCOMPARE(log.lines.count(QStringLiteral("p1.txt not read: Too many open files")), 1);
+        }
+        QCOMPARE(h.app().progress().indeksp(1), 1);
+        QCOMPARE(h.app().progress().indeksp(2), 0);
+        QCOMPARE(h.app().progress().indeksp(3), 1);
+        QCOMPARE(h.app().progress().txtp(3).text(), QStringLiteral("1"));
+    }
+
+    void shortOfFileHandlesAtTheFirstLoadTheAppEndsInOneLine() {
+        Harness h;
+        h.launch();
+        putOnDisk(h, 1, "1");
+        int err[2];
+        QVERIFY(::pipe(err) == 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::alarm(60);
+            ::dup2(err[1], STDERR_FILENO);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = 3;
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+            h.app().progress().loadProgress();  // as the title's entry does
+            ::_exit(0);                         // went on as if nothing were done: the parent fails
+        }
+        ::close(err[1]);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QByteArray said;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+        ::close(err[0]);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 1);
+        QByteArrayList lines;  // the log's lines of files found go to stderr too
+        for (const QByteArray& line : said.split('\n'))
+            if (line.startsWith("colorbook: ")) lines << line;
+        QCOMPARE(lines, QByteArrayList{"colorbook: p1.txt cannot be read: Too many open files"});
     }
 
     void completingAPictureLeavesExactlyOne() {

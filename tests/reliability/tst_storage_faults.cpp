@@ -636,6 +636,70 @@ private slots:
         QCOMPARE(intact, ProgressStore::kSlots);
     }
 
+    void copiesStartedTogetherKeepTheirLocksAndSaves() {
+        // Rounds of three copies started at one moment on one folder, each saving into a slot
+        // of its own while the others start; in each round one dies mid-save, leaving its
+        // temporary file for the next round to find. A folder of many other files makes a
+        // start's listing long, as a user's folder may.
+        QTemporaryDir base;
+        const QString folder = base.filePath(QStringLiteral("Colorbook"));
+        QVERIFY(QDir().mkpath(folder));
+        for (int i = 0; i < 20000; ++i)
+            QVERIFY(writeFile(QDir(folder).filePath(QStringLiteral("other-%1").arg(i)), ""));
+        constexpr int kRounds = 60, kCopies = 3;
+        int unlocked = 0, lost = 0;
+        for (int round = 1; round <= kRounds; ++round) {
+            int barrier[2];
+            QVERIFY(::pipe(barrier) == 0);
+            std::array<pid_t, kCopies> copies{};
+            for (int copy = 0; copy < kCopies; ++copy) {
+                const QByteArray slot = QByteArray::number(copy + 1);
+                const QByteArray value = QByteArray::number(round);
+                const QByteArray fate = copy == round % kCopies ? "die" : "live";
+                const QByteArray fd = QByteArray::number(barrier[0]);
+                const QByteArray where = QFile::encodeName(folder);
+                const char* argv[] = {
+                    STORAGE_COPY,     where.constData(), slot.constData(), value.constData(),
+                    fate.constData(), fd.constData(),    nullptr};
+                copies[size_t(copy)] = ::fork();
+                QVERIFY(copies[size_t(copy)] >= 0);
+                if (copies[size_t(copy)] == 0) {
+                    ::close(barrier[1]);
+                    ::execv(STORAGE_COPY, const_cast<char**>(argv));
+                    ::_exit(3);
+                }
+            }
+            ::close(barrier[0]);
+            QCOMPARE(::write(barrier[1], "go!", kCopies), ssize_t(kCopies));  // all at once
+            ::close(barrier[1]);
+            for (int copy = 0; copy < kCopies; ++copy) {
+                int status = 0;
+                QCOMPARE(::waitpid(copies[size_t(copy)], &status, 0), copies[size_t(copy)]);
+                QVERIFY(WIFEXITED(status));
+                const bool dies = copy == round % kCopies;
+                const int code = WEXITSTATUS(status);
+                unlocked += code == 10;
+                if (dies) {
+                    QVERIFY2(code == 71 || code == 10, qPrintable(QString::number(code)));
+                    continue;
+                }
+                QVERIFY2(code == 0 || code == 10 || code == 11, qPrintable(QString::number(code)));
+                const bool saved = onDisk(folder, copy + 1) == QByteArray::number(round);
+                lost += !saved;
+                if (!saved) qWarning("round %d: copy %d's save is lost", round, copy + 1);
+            }
+        }
+        qInfo("%d copies in %d rounds: %d without their lock, %d saves lost", kRounds * kCopies,
+              kRounds, unlocked, lost);
+        QCOMPARE(unlocked, 0);
+        QCOMPARE(lost, 0);
+        // Alone on the folder, a copy takes what the last copy to die left.
+        QCOMPARE(leftovers(folder).size(), 1);
+        const Storage alone(folder);
+        alone.removeLeftovers();
+        QCOMPARE(leftovers(folder), QStringList{});
+    }
+
     void cleanupTestCase() {
         // For reliability reports: the cases run and how many of the 30 files each left intact.
         const QString path = qEnvironmentVariable("COLORBOOK_RELIABILITY_JSON");

@@ -1,9 +1,49 @@
+#include <sys/stat.h>
+#include <QMutex>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "LogCapture.h"
 #include "sound/AudioMixer.h"
+#include "sound/BackgroundSound.h"
 #include "sound/DeviceSound.h"
+#include "sound/DeviceSoundLibrary.h"
+
+namespace {
+
+// A device on the sound's thread that says what reached it, and can be held inside a call
+// as a sound server that stopped answering holds it.
+struct Device : Sound {
+    struct Shared {
+        QMutex mutex;
+        QStringList calls;
+        QSemaphore entered, leave, called;
+        bool holding = false;
+    };
+    explicit Device(std::shared_ptr<Shared> shared) : shared(std::move(shared)) {}
+    void play(const QString& asset) override { take(QStringLiteral("play ") + asset); }
+    void stopAll() override { take(QStringLiteral("stop all")); }
+    void take(const QString& call) {
+        bool hold;
+        {
+            const QMutexLocker lock(&shared->mutex);
+            shared->calls << call;
+            hold = shared->holding;
+        }
+        shared->entered.release();
+        if (hold) shared->leave.acquire();
+        shared->called.release();
+    }
+    std::shared_ptr<Shared> shared;
+};
+
+QStringList callsOf(Device::Shared& shared) {
+    const QMutexLocker lock(&shared.mutex);
+    return shared.calls;
+}
+
+}  // namespace
 
 // Each play is its own voice from the start, voices mix, stop all ends them; a machine
 // without an audio device stays silent and quiet.
@@ -104,6 +144,128 @@ private slots:
         QCOMPARE(log.lines, QStringList{bad.fileName() + " not loaded: " + problem});
         sound.play(QStringLiteral("high"));  // silence, and nothing more said
         QCOMPARE(log.lines.size(), 1);
+    }
+
+    void playsBeforeTheDeviceOpensAreDropped() {
+        auto shared = std::make_shared<Device::Shared>();
+        QSemaphore opening;
+        BackgroundSound sound([&] {
+            opening.acquire();  // the sound server is slow to answer
+            return std::make_unique<Device>(shared);
+        });
+        QVERIFY(!sound.isOpen());
+        sound.play(QStringLiteral("early"));
+        sound.stopAll();
+        opening.release();
+        QTRY_VERIFY(sound.isOpen());
+        sound.play(QStringLiteral("late"));
+        QVERIFY(shared->called.tryAcquire(1, 10000));
+        QCOMPARE(callsOf(*shared), QStringList{"play late"});
+    }
+
+    void aStuckDeviceNeverHoldsUpTheCaller() {
+        auto shared = std::make_shared<Device::Shared>();
+        auto sound =
+            std::make_unique<BackgroundSound>([&] { return std::make_unique<Device>(shared); });
+        QTRY_VERIFY(sound->isOpen());
+        {
+            const QMutexLocker lock(&shared->mutex);
+            shared->holding = true;
+        }
+        sound->play(QStringLiteral("first"));
+        QVERIFY(shared->entered.tryAcquire(1, 10000));  // the thread is inside the server now
+        // A child hammering: each play returns; what the thread cannot take is dropped.
+        for (int i = 0; i < 100; ++i) sound->play(QStringLiteral("more"));
+        sound->stopAll();
+        {
+            LogCapture log;
+            sound.reset();  // bounded even with the thread stuck
+            QCOMPARE(log.lines, QStringList{"the sound device did not close in 1000 ms"});
+        }
+        // The server answers again: what was sent before the cap reaches the device.
+        {
+            const QMutexLocker lock(&shared->mutex);
+            shared->holding = false;
+        }
+        shared->leave.release();
+        QVERIFY(shared->called.tryAcquire(1 + BackgroundSound::kMostPending, 10000));
+        const QStringList calls = callsOf(*shared);
+        QCOMPARE(calls.size(), 1 + BackgroundSound::kMostPending);
+        QCOMPARE(calls.count(QStringLiteral("play more")), BackgroundSound::kMostPending);
+    }
+
+    void aDamagedLibraryMeansSilenceAndOneLine_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("cut to 4 KB") << "cut 4096"
+                                     << "cut short";
+        QTest::newRow("cut by its last byte") << "cut -1"
+                                              << "cut short";
+        QTest::newRow("empty") << "cut 0"
+                               << "too short for a library";
+        QTest::newRow("a text file") << "text"
+                                     << "not a shared library of this machine";
+        QTest::newRow("a pipe with no writer") << "fifo"
+                                               << "not a regular file";
+        QTest::newRow("a folder") << "folder"
+                                  << "not a regular file";
+        QTest::newRow("missing") << "missing"
+                                 << "No such file or directory";
+        QTest::newRow("of another build") << "other build"
+                                          << "the library of another build";
+        QTest::newRow("a factory that makes nothing") << "null factory"
+                                                      << "it made no sound device";
+    }
+    void aDamagedLibraryMeansSilenceAndOneLine() {
+        QFETCH(QString, damage);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("libcolorbook-sound.so"));
+        QFile real(QStringLiteral(SOUND_LIBRARY));
+        QVERIFY(real.open(QIODevice::ReadOnly));
+        QByteArray bytes = real.readAll();
+        if (damage.startsWith(QStringLiteral("cut "))) {
+            const int keep = damage.mid(4).toInt();
+            bytes.truncate(keep < 0 ? bytes.size() + keep : keep);
+        } else if (damage == QStringLiteral("text")) {
+            bytes = QByteArray(200, 'x');  // a script or a page of text
+        } else if (damage == QStringLiteral("other build")) {
+            const QByteArray mark = "colorbook-sound-build-";
+            const qsizetype at = bytes.indexOf(mark);
+            QVERIFY(at >= 0);
+            for (qsizetype i = at + mark.size(); i < at + mark.size() + 32; ++i) bytes[i] = 'x';
+        } else if (damage == QStringLiteral("null factory")) {
+            QFile null(QStringLiteral(NULL_SOUND_LIBRARY));
+            QVERIFY(null.open(QIODevice::ReadOnly));
+            bytes = null.readAll();
+        }
+        if (damage == QStringLiteral("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (damage == QStringLiteral("folder")) {
+            QVERIFY(QDir().mkdir(path));
+        } else if (damage != QStringLiteral("missing")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        QTemporaryDir sounds;
+        writeTones(sounds);
+        LogCapture log;
+        QVERIFY(!deviceSoundFrom({path}, sounds.path(), assets()));
+        QCOMPARE(log.lines, QStringList{"no sound: " + path + ": " + why});
+    }
+
+    void theLibraryOfThisBuildGivesTheDevice() {
+        QTemporaryDir sounds;
+        writeTones(sounds);
+        LogCapture log;
+        const QString missing = sounds.filePath(QStringLiteral("libcolorbook-sound.so"));
+        // Looked for in order; the first that loads is taken.
+        const auto device =
+            deviceSoundFrom({missing, QStringLiteral(SOUND_LIBRARY)}, sounds.path(), assets());
+        QVERIFY(device);
+        QVERIFY(dynamic_cast<DeviceSound*>(device.get()));
+        QCOMPARE(log.lines, QStringList{});
     }
 
     void playsWithoutComplaintWhateverTheDevice() {

@@ -1,3 +1,4 @@
+#include <pwd.h>
 #include <unistd.h>
 #include <QDir>
 #include <QProcess>
@@ -23,6 +24,47 @@ class StorageTest : public QObject {
     }
 
 private slots:
+    void theFolderFollowsTheXdgRules_data() {
+        QTest::addColumn<QByteArray>("home");  // "<unset>" for none
+        QTest::addColumn<QByteArray>("dataHome");
+        QTest::addColumn<QString>("folder");  // "~" for the password database's home
+        QTest::newRow("the home's data folder") << QByteArray("/home/ana") << QByteArray("<unset>")
+                                                << "/home/ana/.local/share/Colorbook";
+        QTest::newRow("an absolute XDG_DATA_HOME")
+            << QByteArray("/home/ana") << QByteArray("/srv/data/") << "/srv/data/Colorbook";
+        QTest::newRow("a relative XDG_DATA_HOME is ignored")
+            << QByteArray("/home/ana") << QByteArray("data") << "/home/ana/.local/share/Colorbook";
+        QTest::newRow("an empty XDG_DATA_HOME is ignored")
+            << QByteArray("/home/ana") << QByteArray("") << "/home/ana/.local/share/Colorbook";
+        QTest::newRow("HOME unset: the password database's home")
+            << QByteArray("<unset>") << QByteArray("<unset>") << "~/.local/share/Colorbook";
+        QTest::newRow("a relative HOME: the password database's home")
+            << QByteArray("ana") << QByteArray("<unset>") << "~/.local/share/Colorbook";
+    }
+    void theFolderFollowsTheXdgRules() {
+        QFETCH(QByteArray, home);
+        QFETCH(QByteArray, dataHome);
+        QFETCH(QString, folder);
+        const QByteArray savedHome = qgetenv("HOME"), savedData = qgetenv("XDG_DATA_HOME");
+        const bool hadHome = qEnvironmentVariableIsSet("HOME");
+        const bool hadData = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        auto set = [](const char* name, const QByteArray& value) {
+            if (value == "<unset>")
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        };
+        set("HOME", home);
+        set("XDG_DATA_HOME", dataHome);
+        const QString found = Storage::defaultDirectory();
+        set("HOME", hadHome ? savedHome : QByteArray("<unset>"));
+        set("XDG_DATA_HOME", hadData ? savedData : QByteArray("<unset>"));
+        const passwd* user = ::getpwuid(::getuid());
+        QVERIFY(user);
+        QCOMPARE(found, QString(folder).replace(QStringLiteral("~"),
+                                                QString::fromLocal8Bit(user->pw_dir)));
+    }
+
     // The order is what makes a save durable: the data on the disk before the name points at
     // it, and the folder's entry on the disk before the save reports success.
     void aSaveMakesItsSystemCallsInTheOrderThatKeepsItDurable() {
@@ -190,5 +232,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(StorageTest)
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Colorbook"));  // as the program does
+    StorageTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_storage.moc"

@@ -3,18 +3,30 @@
 #include <QAudioDevice>
 #include <QDir>
 #include <QMediaDevices>
+#include <mutex>
 
+#include "SoundLibraryBuild.h"
 #include "log/Log.h"
 
 namespace {
 
 // The audio stack warns on stderr when it finds no sound server. A machine without sound is
 // an ordinary place for this app to run, so the probe keeps quiet; later trouble still shows.
+// Only the probing thread is hushed: the probe may wait half a minute on a server that does
+// not answer, and the rest of the app logs on meanwhile.
+thread_local bool probing = false;
+QtMessageHandler beforeProbes = nullptr;
+
+void hushProbes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!probing && beforeProbes) beforeProbes(type, context, message);
+}
+
 QAudioDevice probeOutput() {
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    static std::once_flag installed;
+    std::call_once(installed, [] { beforeProbes = qInstallMessageHandler(hushProbes); });
+    probing = true;
     QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    qInstallMessageHandler(previous);
+    probing = false;
     return device;
 }
 
@@ -82,6 +94,10 @@ void DeviceSound::feed() {
 void DeviceSound::stopAll() {
     mixer_.stopAll();
 }
+
+// The mark the program looks for before it opens this library (SoundLibraryFile.h): in the
+// library's data, under no symbol, so two libraries loaded side by side do not clash.
+[[gnu::used]] static const char kBuildMark[] = COLORBOOK_SOUND_LIBRARY_BUILD;
 
 extern "C" Q_DECL_EXPORT Sound* colorbook_device_sound(const QString& directory,
                                                        const QStringList& assets) {

@@ -1,12 +1,13 @@
 #include "storage/Storage.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
 
@@ -21,6 +22,18 @@ QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// Another copy holds the exclusive lock only while it removes a few files; a copy stopped in
+// the middle of that (a debugger, SIGSTOP) is not waited for past this.
+constexpr int kMostLockWaitMs = 5000;
+
+bool waitForLock(int fd, int operation) {
+    for (int waited = 0;; ++waited) {
+        if (::flock(fd, operation | LOCK_NB) == 0) return true;
+        if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kMostLockWaitMs) return false;
+        ::usleep(1000);
+    }
+}
+
 bool syncDirectory(const QString& directory, QString* error) {
     const int fd = storageCalls().openFolder(QFile::encodeName(directory).constData());
     if (fd < 0) {
@@ -33,14 +46,41 @@ bool syncDirectory(const QString& directory, QString* error) {
     return ok;
 }
 
+// Makes `path` and every missing folder above it, each synced into the folder that holds it:
+// until then a power cut may take the new folder, and every file saved in it, however
+// durably each was written.
+bool makeFolders(const QString& path, QString* error) {
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    if (QFileInfo(clean).isDir()) return true;
+    const QString parent = QFileInfo(clean).path();
+    if (parent != clean && !makeFolders(parent, error)) return false;
+    if (storageCalls().makeFolder(QFile::encodeName(clean).constData()) != 0 && errno != EEXIST) {
+        *error = systemError();
+        return false;
+    }
+    return syncDirectory(parent, error);
+}
+
 }  // namespace
 
 QString Storage::defaultDirectory() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!QDir::isAbsolutePath(data)) {
+        QString home = qEnvironmentVariable("HOME");
+        if (!QDir::isAbsolutePath(home)) {
+            // HOME unset or relative: "" would put the folder at "/.local/share".
+            const passwd* user = ::getpwuid(::getuid());
+            home = user && user->pw_dir ? QFile::decodeName(user->pw_dir) : QString();
+            if (!QDir::isAbsolutePath(home)) return {};
+        }
+        data = home + QStringLiteral("/.local/share");
+    }
+    return QDir::cleanPath(data + '/' + QCoreApplication::applicationName());
 }
 
 Storage::Storage(QString directory) : directory_(std::move(directory)) {
-    QDir().mkpath(directory_);
+    QString ignored;  // a folder that cannot be made fails each write, which says why
+    makeFolders(directory_, &ignored);
 }
 
 Storage::~Storage() {
@@ -55,12 +95,18 @@ bool Storage::exists(const QString& name) const {
     return QFileInfo::exists(pathOf(name));
 }
 
-std::optional<QByteArray> Storage::readAll(const QString& name, QString* error) const {
+std::optional<QByteArray> Storage::readAll(const QString& name, QString* error,
+                                           bool* lacking) const {
     // Not blocking: opening a pipe that no one writes to would wait for ever, and so would a
     // read from some devices. Whatever is not a regular file is refused before any read.
+    if (lacking) *lacking = false;
+    const auto noteLack = [lacking] {
+        if (lacking) *lacking = errno == EMFILE || errno == ENFILE || errno == ENOMEM;
+    };
     const int fd = ::open(QFile::encodeName(pathOf(name)).constData(),
                           O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
+        noteLack();
         *error = systemError();
         return std::nullopt;
     }
@@ -80,7 +126,10 @@ std::optional<QByteArray> Storage::readAll(const QString& name, QString* error) 
     while (done < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail(systemError());
+        if (n < 0) {
+            noteLack();
+            return fail(systemError());
+        }
         if (n == 0) break;
         done += n;
     }
@@ -104,7 +153,7 @@ QString Storage::temporaryWith(const QString& name, const QByteArray& bytes, Syn
     if (fd < 0 && errno == ENOENT) {
         // The folder went away while the app ran (deleted from outside): the save makes it
         // again rather than lose the child's work.
-        if (!QDir().mkpath(directory_)) {
+        if (!makeFolders(directory_, error)) {
             *error = QStringLiteral("the folder is missing and cannot be made: ") + systemError();
             return {};
         }
@@ -138,6 +187,10 @@ QString Storage::temporaryWith(const QString& name, const QByteArray& bytes, Syn
 }
 
 bool Storage::write(const QString& name, const QByteArray& bytes, QString* error) const {
+    // A copy that could not take its lock at the start (another was stopped holding the
+    // exclusive one) tries again before each save; the save goes ahead either way.
+    if (folderLock_ >= 0 && !lockedShared_)
+        lockedShared_ = ::flock(folderLock_, LOCK_SH | LOCK_NB) == 0;
     const QString temporary = writeTemporary(name, bytes, error);
     if (temporary.isEmpty()) return false;
     if (storageCalls().rename(QFile::encodeName(temporary).constData(),
@@ -146,6 +199,10 @@ bool Storage::write(const QString& name, const QByteArray& bytes, QString* error
         storageCalls().unlink(QFile::encodeName(temporary).constData());
         return false;
     }
+    return syncDirectory(directory_, error);
+}
+
+bool Storage::syncFolder(QString* error) const {
     return syncDirectory(directory_, error);
 }
 
@@ -168,19 +225,29 @@ bool Storage::create(const QString& name, const QByteArray& bytes, QString* erro
 }
 
 void Storage::removeLeftovers() const {
-    // Every copy of the app holds a shared lock on the folder while it runs; only a copy that
-    // finds none held by another may take the temporary files for leftovers of a crash.
+    // Every copy of the app on the folder holds a shared lock on it from here for as long as
+    // it runs, and makes temporary files only after this. A copy that can take the exclusive
+    // lock (no other copy holds the shared one) removes the temporary files it listed before
+    // taking it: a file listed then was left by a copy no longer running, one made later is
+    // not on the list. The exclusive lock is thus held for those few removals only, never for
+    // the listing of a large folder, and a copy starting meanwhile waits a moment for its
+    // shared lock instead of running without one.
+    QDir dir(directory_);
+    const QStringList listed =
+        dir.entryList({QStringLiteral("*") + kTemporaryMark + QStringLiteral("??????")},
+                      QDir::Files | QDir::Hidden | QDir::System);
+    if (!openFolderLock()) return;
+    if (::flock(folderLock_, LOCK_EX | LOCK_NB) == 0)
+        for (const QString& entry : listed)
+            storageCalls().unlink(QFile::encodeName(dir.filePath(entry)).constData());
+    // From exclusive to shared is not one step with flock: another copy starting may take the
+    // exclusive lock in between, for its own removals, and this one waits for them.
+    lockedShared_ = waitForLock(folderLock_, LOCK_SH);
+}
+
+bool Storage::openFolderLock() const {
     if (folderLock_ < 0)
         folderLock_ =
             ::open(QFile::encodeName(directory_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderLock_ < 0) return;
-    const bool alone = ::flock(folderLock_, LOCK_EX | LOCK_NB) == 0;
-    if (alone) {
-        QDir dir(directory_);
-        for (const QString& entry :
-             dir.entryList({QStringLiteral("*") + kTemporaryMark + QStringLiteral("??????")},
-                           QDir::Files | QDir::Hidden))
-            dir.remove(entry);
-    }
-    ::flock(folderLock_, LOCK_SH | LOCK_NB);
+    return folderLock_ >= 0;
 }

@@ -14,6 +14,7 @@ struct StorageCalls {
     int (*link)(const char* from, const char* to);
     int (*unlink)(const char* path);
     int (*openFolder)(const char* path);  // for its fsync
+    int (*makeFolder)(const char* path);  // mkdir(2), private to the user (0700)
 };
 
 // The table in use: the system's own calls unless a test has replaced them.

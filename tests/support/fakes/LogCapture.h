@@ -8,5 +8,8 @@ public:
     LogCapture();
     ~LogCapture();
 
+    // Read `lines` directly once every thread that logs is done; while one may still log:
+    QStringList linesNow() const;
+
     QStringList lines;
 };

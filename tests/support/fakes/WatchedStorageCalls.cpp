@@ -62,13 +62,17 @@ int watchedOpenFolder(const char* path) {
     return fd;
 }
 
+int watchedMakeFolder(const char* path) {
+    return A::refused(QStringLiteral("make folder")) ? -1 : A::system().makeFolder(path);
+}
+
 }  // namespace
 
 WatchedStorageCalls::WatchedStorageCalls(Before before)
     : before_(std::move(before)), system_(storageCalls()) {
     watching = this;
-    storageCalls() = {watchedMakeTemporary, watchedWrite,  watchedFsync,     watchedRename,
-                      watchedLink,          watchedUnlink, watchedOpenFolder};
+    storageCalls() = {watchedMakeTemporary, watchedWrite,  watchedFsync,      watchedRename,
+                      watchedLink,          watchedUnlink, watchedOpenFolder, watchedMakeFolder};
 }
 
 WatchedStorageCalls::~WatchedStorageCalls() {

@@ -8,9 +8,9 @@
 
 // Puts itself in place of the storage's system calls for as long as it lives: each call is
 // recorded by name ("create temporary", "write temporary", "fsync temporary", "rename",
-// "link", "unlink", "open folder", "fsync folder"), then handed to `before`, which may end the
-// process there (a crash between two calls), hold it (another copy's turn), or fail it with
-// an errno value. Returning 0 lets the system's own call run.
+// "link", "unlink", "open folder", "fsync folder", "make folder"), then handed to `before`, which
+// may end the process there (a crash between two calls), hold it (another copy's turn), or fail it
+// with an errno value. Returning 0 lets the system's own call run.
 class WatchedStorageCalls {
 public:
     using Before = std::function<int(const QString& call)>;
