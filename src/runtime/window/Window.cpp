@@ -44,6 +44,11 @@ Window::Window(Stage* stage) : stage_(stage), backingStore_(this) {
     QObject::connect(&nextSlice_, &QTimer::timeout, this, [this] { prepare(); });
     saveSettings_.setSingleShot(true);
     QObject::connect(&saveSettings_, &QTimer::timeout, this, [this] { saveSettings(); });
+    // The app may end without unwinding (a sound thread stuck on its server is not waited
+    // for), so a change still settling is written as it quits, not only when this goes.
+    QObject::connect(qGuiApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (saveSettings_.isActive()) saveSettings();
+    });
     QObject::connect(this, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
         const bool fullScreen = state == Qt::WindowFullScreen;
         if (!settingsStorage_ || state == Qt::WindowMinimized || fullScreen == settings_.fullScreen)
