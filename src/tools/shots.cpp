@@ -2,8 +2,8 @@
 // reaches, OUTDIR/<label>.png at 1280x720 and OUTDIR/<label>.json listing every named object
 // with its box and a point where a tap reaches it, so outside tools can drive the window.
 // Each tap point is a whole pixel that holds with a margin (see kTapMargin).
-// Coloring pages are shot untouched ("pc_N"), half colored ("pc_N-half") and colored by their
-// key ("pc_N-coloured").
+// Coloring pages are shot untouched ("pc_N"), half colored ("pc_N-half"), showing where the
+// next shade goes ("pc_N-hint") and colored by their key ("pc_N-coloured").
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -18,6 +18,7 @@
 #include "Harness.h"
 #include "PictureCatalogue.h"
 #include "SimulatedAdNetwork.h"
+#include "WhereHint.h"
 
 namespace {
 
@@ -190,8 +191,16 @@ int main(int argc, char** argv) {
             ok &= camera.shoot(page);
             const int half = entry.regionCount / 2;
             ok &= h.colourByKey(entry.picture, 1, half);
+            // The shade chosen last shows where it goes for a moment: these show the page as
+            // it stays.
+            h.seconds(WhereHint::kSeconds);
             ok &= camera.shoot(page + QStringLiteral("-half"));
+            // The next shade, at the height of its first pulse.
+            ok &= h.chooseShade(entry.expectedShade(half + 1));
+            h.seconds(0.6);
+            ok &= camera.shoot(page + QStringLiteral("-hint"));
             ok &= h.colourByKey(entry.picture, half + 1, entry.regionCount);
+            h.seconds(WhereHint::kSeconds);
             ok &= camera.shoot(page + QStringLiteral("-coloured"));
             ok &= h.tap(QStringLiteral("btnok_%1").arg(entry.picture));
             camera.settle();

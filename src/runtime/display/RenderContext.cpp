@@ -86,6 +86,63 @@ QRectF RenderContext::drawAsOne(QPainter& painter, const DisplayObject& object) 
     return bounds;
 }
 
+void RenderContext::holdCoverage(const QPainter& painter, const DisplayObject& object) {
+    DisplayObject::Coverage& coverage = object.coverage();
+    if (!coverage.image.isNull() && coverage.scale == rasterScale_) return;
+    const QRectF bounds = object.contentBounds();
+    if (bounds.isEmpty()) return;
+    coverage.image = rasterise(
+        bounds, rasterScale_, painter.renderHints(),
+        [&](QPainter& own) {
+            // Drawn as the art is drawn next, from the same rasters and tint.
+            RenderContext inside(rasterScale_, keepRasters_);
+            inside.tint_ = tint_;
+            object.draw(own, inside);
+        },
+        coverage.origin);
+    coverage.scale = rasterScale_;
+}
+
+namespace {
+
+// The band's second shade: deeper for a pale colour, paler for a deep one.
+QColor companionOf(QColor colour) {
+    if (colour.lightnessF() > 0.55) return colour.darker(170);
+    const auto paler = [](int c) { return c + (255 - c) * 3 / 4; };
+    return QColor(paler(colour.red()), paler(colour.green()), paler(colour.blue()));
+}
+
+// One band and its companion, in own units: wide enough for a child to follow as it slides,
+// narrow enough that a small region still holds one of each.
+constexpr double kBandUnits = 44.0;
+
+}  // namespace
+
+void RenderContext::drawSheen(QPainter& painter, const DisplayObject& object) const {
+    const DisplayObject::Coverage& coverage = object.coverage();
+    const auto sheen = object.sheen();
+    if (coverage.image.isNull() || !sheen || sheen->opacity <= 0) return;
+    QImage layer = coverage.image.copy();
+    {
+        QPainter own(&layer);
+        // Diagonal bands in own units, whatever the scale, slid along by the phase.
+        const double period = kBandUnits * coverage.scale;
+        const QPointF step = QPointF(period, period) / 2.0;
+        const QPointF start = step * sheen->phase - QPointF(coverage.origin);
+        QLinearGradient bands(start, start + step);
+        bands.setSpread(QGradient::RepeatSpread);
+        bands.setColorAt(0.0, sheen->colour);
+        bands.setColorAt(0.5, companionOf(sheen->colour));
+        bands.setColorAt(1.0, sheen->colour);
+        own.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        own.fillRect(layer.rect(), bands);
+    }
+    const double opacity = painter.opacity();
+    painter.setOpacity(opacity * std::min(sheen->opacity, 1.0));
+    drawRaster(painter, layer, coverage.origin, coverage.scale, object.contentBounds().size());
+    painter.setOpacity(opacity);
+}
+
 bool RenderContext::prepareChild(const DisplayObject& child) {
     const auto savedTint = tint_;
     const double savedScale = rasterScale_;
@@ -115,11 +172,14 @@ void RenderContext::drawChild(QPainter& painter, const DisplayObject& child) {
     if (child.tint()) tint_ = child.tint();
     rasterScale_ *= std::max(rasterFactor(child.scaleX()), rasterFactor(child.scaleY()));
     painter.setTransform(child.localTransform() * savedTransform);
+    const bool sheen = child.sheen() && child.sheen()->opacity > 0;
+    if (sheen) holdCoverage(painter, child);
     if (child.drawnAsOne()) {
         drawn_ |= painter.transform().mapRect(drawAsOne(painter, child));
     } else {
         child.draw(painter, *this);
     }
+    if (sheen) drawSheen(painter, child);
     if (child.hasOwnArt()) drawn_ |= painter.transform().mapRect(child.contentBounds());
     child.setDrawnArea(drawn_);
     drawn_ |= drawnBefore;
