@@ -154,6 +154,29 @@ def exit_icon():
     ]
 
 
+def speaker_icon(on):
+    """90x90 blue tile with a speaker: sound waves when the sound is on, a cross when off."""
+    base = BLUE
+    parts = [
+        rect(-42, -36, 84, 80, 22, shade(base, 0.72), 5),
+        rect(-42, -44, 84, 80, 22, base, 5),
+        rect(-34, -38, 68, 12, 6, "#ffffff", 0, 'fill-opacity="0.4"'),
+        poly([(-28, -14), (-16, -14), (2, -30), (2, 22), (-16, 6), (-28, 6)], CREAM, 4.5),
+    ]
+    # Outlined strokes, as every line of the title's art is.
+    marks, col = (("M11 -15 Q18 -4 11 7", "M20 -24 Q33 -4 20 16"), SUN) if on else \
+        (("M12 -16 L30 6", "M30 -16 L12 6"), CORAL)
+    parts += [path(d, "none", 11) for d in marks]
+    parts += [path(d, "none", 5, "", col) for d in marks]
+    return parts
+
+
+def sound_button():
+    """The speaker tile as a clip of two frames: frame 1 sound on, frame 2 sound off."""
+    return [g(speaker_icon(True), extra='class="frame"'),
+            g(speaker_icon(False), extra='class="frame"')]
+
+
 def start_button():
     """Big green pill with a play triangle, ~150x110, centred on its origin."""
     base = GREEN
@@ -376,6 +399,8 @@ def make_awal():
     # named objects
     body.append('<g id="btn_mulai" transform="translate(640,560)">\n%s\n</g>' % "\n".join(start_button()))
     body.append('<g id="btn_keluar1" transform="translate(1196,82)">\n%s\n</g>' % "\n".join(exit_icon()))
+    # For a parent: under the exit door, well apart from it and from the start button.
+    body.append('<g id="btn_suara" transform="translate(1196,240)">\n%s\n</g>' % "\n".join(sound_button()))
     for i in range(1, 31):
         body.append('<text id="txtp_%d" visibility="hidden" transform="translate(%d,712)" '
                     'font-family="Comfortaa" font-size="14" fill="#3a2e4f">0</text>' % (i, 8 + (i - 1) * 14))

@@ -13,6 +13,7 @@
 #include "NoAdNetwork.h"
 #include "Palette.h"
 #include "SimulatedAdNetwork.h"
+#include "SoundSetting.h"
 #include "display/Shape.h"
 #include "stage/EchoGuard.h"
 #include "window/Window.h"
@@ -829,6 +830,14 @@ void Monkey::checkProgressOnDisk() const {
     for (int slot = 1; slot <= ProgressStore::kSlots; ++slot)
         expected << ProgressStore::fileName(slot);
     QStringList present = QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    // The title's speaker keeps its choice beside them, once it has been tapped.
+    if (present.contains(SoundSetting::fileName())) {
+        expected << SoundSetting::fileName();
+        QFile setting(QDir(folder_.path()).filePath(SoundSetting::fileName()));
+        const QByteArray held = setting.open(QIODevice::ReadOnly) ? setting.readAll() : "?";
+        if (held != "on" && held != "off")
+            fail(QStringLiteral("the sound setting holds \"%1\"").arg(QString::fromLatin1(held)));
+    }
     std::sort(expected.begin(), expected.end());
     std::sort(present.begin(), present.end());
     if (present != expected)
