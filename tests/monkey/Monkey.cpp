@@ -563,6 +563,7 @@ void Monkey::tick() {
 
 bool Monkey::isEcho(QPointF point, double now) const {
     return echoFrom_ && now - echoFrom_->when < EchoGuard::kSeconds &&
+           now - screenChangedAt_ < EchoGuard::kLongest &&
            std::hypot(point.x() - echoFrom_->point.x(), point.y() - echoFrom_->point.y()) <
                EchoGuard::kRadius;
 }
@@ -616,7 +617,7 @@ void Monkey::release(QPointF point, const std::function<void()>& deliver) {
     if (pressEchoes_)
         echoFrom_->when = now;
     else if (changedScreen)
-        echoFrom_ = Spot{point, now};
+        echoFrom_ = Spot{point, screenChangedAt_ = now};
     if (changedScreen && !pressEchoes_)
         pageOpenedBy_ = currentPicture() ? std::optional<Spot>(Spot{point, now}) : std::nullopt;
     pressEchoes_ = false;
