@@ -60,7 +60,7 @@ class ShotsTest : public QObject {
             const auto& entry = PictureCatalogue::entry(label.mid(3).toInt());
             const int half = entry.regionCount / 2;
             const int last = shot.endsWith("-half")   ? half
-                             : shot.endsWith("-hint") ? half + 1
+                             : shot.endsWith("-hint") ? 1
                                                       : entry.regionCount;
             if (!h->chooseShade(entry.expectedShade(last))) return nullptr;
         }

@@ -107,7 +107,10 @@ namespace {
 
 // The band's second shade: deeper for a pale colour, paler for a deep one.
 QColor companionOf(QColor colour) {
-    if (colour.lightnessF() > 0.55) return colour.darker(170);
+    // Deeper by lightness alone, so a pale yellow deepens to gold rather than to olive.
+    if (colour.lightnessF() > 0.55)
+        return QColor::fromHslF(colour.hslHueF(), colour.hslSaturationF(),
+                                colour.lightnessF() * 0.62);
     const auto paler = [](int c) { return c + (255 - c) * 3 / 4; };
     return QColor(paler(colour.red()), paler(colour.green()), paler(colour.blue()));
 }
