@@ -87,7 +87,7 @@ void DisplayObject::setSheen(std::optional<Sheen> sheen) {
     if (sheen == this->sheen()) return;
     Extras& e = extras();
     e.sheen = sheen;
-    if (!sheen) e.coverage = Coverage{};
+    if (!sheen) e.coverage.layer = QImage();
     // Laid over the art, not part of it: a picture of the object itself stays good.
     changed(Change::Placement);
 }

@@ -74,12 +74,14 @@ public:
     std::optional<Sheen> sheen() const { return extras_ ? extras_->sheen : std::nullopt; }
     void setSheen(std::optional<Sheen> sheen);
     // The object's coverage at `scale` device pixels to the unit, made when a sheen is first
-    // drawn and kept while the art stays as it is; `origin` receives its top left in device
-    // pixels. Let go of with the sheen.
+    // drawn and kept while the art stays as it is (a later sheen starts from it); `origin` is
+    // its top left in device pixels. `layer` is the sheen's picture of this frame, let go of
+    // with the sheen.
     struct Coverage {
         QImage image;
         QPoint origin;
         double scale = 0.0;
+        QImage layer;
     };
     Coverage& coverage() const { return const_cast<DisplayObject*>(this)->extras().coverage; }
 

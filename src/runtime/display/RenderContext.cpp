@@ -91,15 +91,18 @@ void RenderContext::holdCoverage(const QPainter& painter, const DisplayObject& o
     if (!coverage.image.isNull() && coverage.scale == rasterScale_) return;
     const QRectF bounds = object.contentBounds();
     if (bounds.isEmpty()) return;
+    // Only coverage is asked of it: one byte a pixel, kept while the art stays as it is, so
+    // the object's next sheen starts from it.
     coverage.image = rasterise(
-        bounds, rasterScale_, painter.renderHints(),
-        [&](QPainter& own) {
-            // Drawn as the art is drawn next, from the same rasters and tint.
-            RenderContext inside(rasterScale_, keepRasters_);
-            inside.tint_ = tint_;
-            object.draw(own, inside);
-        },
-        coverage.origin);
+                         bounds, rasterScale_, painter.renderHints(),
+                         [&](QPainter& own) {
+                             // Drawn as the art is drawn next, from the same rasters and tint.
+                             RenderContext inside(rasterScale_, keepRasters_);
+                             inside.tint_ = tint_;
+                             object.draw(own, inside);
+                         },
+                         coverage.origin)
+                         .convertToFormat(QImage::Format_Alpha8);
     coverage.scale = rasterScale_;
 }
 
@@ -119,30 +122,53 @@ QColor companionOf(QColor colour) {
 // narrow enough that a small region still holds one of each.
 constexpr double kBandUnits = 44.0;
 
+// One period of the diagonal bands, `period` device pixels square, which tiles seamlessly:
+// the colour runs softly to its companion and back along x + y. Made once for a colour and
+// size, so each frame of a sheen is a texture fill, not a gradient worked out pixel by pixel.
+const QImage& bandTile(QColor colour, int period) {
+    static QImage tile;
+    static QColor tileColour;
+    if (tile.width() == period && tileColour == colour) return tile;
+    const QColor companion = companionOf(colour);
+    tile = QImage(period, period, QImage::Format_ARGB32_Premultiplied);
+    for (int v = 0; v < period; ++v)
+        for (int u = 0; u < period; ++u) {
+            const double t = std::fmod(u + v + 0.5, period) / period;
+            const double w = 1.0 - std::abs(2.0 * t - 1.0);
+            const auto mix = [w](int a, int b) { return int(std::lround(a + (b - a) * w)); };
+            tile.setPixel(
+                u, v,
+                qRgb(mix(colour.red(), companion.red()), mix(colour.green(), companion.green()),
+                     mix(colour.blue(), companion.blue())));
+        }
+    tileColour = colour;
+    return tile;
+}
+
 }  // namespace
 
 void RenderContext::drawSheen(QPainter& painter, const DisplayObject& object) const {
-    const DisplayObject::Coverage& coverage = object.coverage();
+    DisplayObject::Coverage& coverage = object.coverage();
     const auto sheen = object.sheen();
     if (coverage.image.isNull() || !sheen || sheen->opacity <= 0) return;
-    QImage layer = coverage.image.copy();
+    if (coverage.layer.size() != coverage.image.size())
+        coverage.layer = QImage(coverage.image.size(), QImage::Format_ARGB32_Premultiplied);
     {
-        QPainter own(&layer);
+        QPainter own(&coverage.layer);
         // Diagonal bands in own units, whatever the scale, slid along by the phase.
-        const double period = kBandUnits * coverage.scale;
-        const QPointF step = QPointF(period, period) / 2.0;
-        const QPointF start = step * sheen->phase - QPointF(coverage.origin);
-        QLinearGradient bands(start, start + step);
-        bands.setSpread(QGradient::RepeatSpread);
-        bands.setColorAt(0.0, sheen->colour);
-        bands.setColorAt(0.5, companionOf(sheen->colour));
-        bands.setColorAt(1.0, sheen->colour);
-        own.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        own.fillRect(layer.rect(), bands);
+        const int period = std::max(2, int(std::lround(kBandUnits * coverage.scale)));
+        QBrush bands(bandTile(sheen->colour, period));
+        bands.setTransform(QTransform::fromTranslate(
+            std::fmod(sheen->phase, 1.0) * period - coverage.origin.x() - coverage.origin.y(), 0));
+        own.setCompositionMode(QPainter::CompositionMode_Source);
+        own.fillRect(coverage.layer.rect(), bands);
+        own.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        own.drawImage(0, 0, coverage.image);
     }
     const double opacity = painter.opacity();
     painter.setOpacity(opacity * std::min(sheen->opacity, 1.0));
-    drawRaster(painter, layer, coverage.origin, coverage.scale, object.contentBounds().size());
+    drawRaster(painter, coverage.layer, coverage.origin, coverage.scale,
+               object.contentBounds().size());
     painter.setOpacity(opacity);
 }
 
