@@ -169,6 +169,15 @@ private slots:
         mirror_.launch();
         mirror_.toTitle();
         wait(4);  // the intro, and the title's start button settles
+        // A slow machine (or a sanitized build) takes longer: the title is on show and at rest
+        // once two pictures half a second apart are the same.
+        QImage last = grab();
+        for (int i = 0; i < 60; ++i) {
+            QThread::msleep(500);
+            const QImage now = grab();
+            if (!now.isNull() && now == last) break;
+            last = now;
+        }
     }
     void cleanupTestCase() {
         app_.kill();
