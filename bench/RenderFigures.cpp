@@ -71,6 +71,19 @@ std::vector<Scenario> scenarios() {
                         {},
                         120});
     }
+    // The hint of a shade on its regions, from a swatch tap to its end; again from the
+    // chosen colour's number. Shade 11 shimmers on five regions of picture 3, the giraffe's
+    // body among them, the largest of any shade on any page.
+    list.push_back({"pc_3 (shade 11 showing where it goes)", false,
+                    [](BenchApp& a) {
+                        a.moveTo(AppFrames::pageLabel(3));
+                        if (!a.harness().chooseShade(11)) qFatal("shade 11 could not be chosen");
+                    },
+                    [](BenchApp& a) {
+                        if (!a.harness().tap(QStringLiteral("tempatnomor")))
+                            qFatal("the chosen colour's number could not be tapped");
+                    },
+                    144});
     list.push_back({"interstitial over pc_1",
                     false,
                     [](BenchApp& a) {

@@ -226,14 +226,15 @@ PENCILS = [
     (RED, 72, 712, -11, -1),
     (YELLOW, 152, 700, -3, -1),
     (GREEN, 226, 708, 3, -1),
-    (BLUE, 1054, 708, -3, 1),
-    (VIOLET, 1128, 700, 3, 1),
-    (BLACK, 1208, 712, 11, 1),
+    (BLUE, 484, 708, -3, 1),
+    (VIOLET, 558, 700, 3, 1),
+    (BLACK, 638, 712, 11, 1),
 ]
 PENCIL_ORDER = [0, 3, 1, 4, 2, 5]      # alternate sides
 PENCIL_START, PENCIL_STAGGER, PENCIL_FLIGHT, PENCIL_LAND = -2, 5, 22, 20
 
-RB_CX, RB_CY, RB_R, RB_W = 640, 566, 318, 26
+# Over the title's start button, right of the middle, as the title screen has it.
+RB_CX, RB_CY, RB_R, RB_W = 1010, 660, 272, 22
 RB_START, RB_STAGGER, RB_DUR = 10, 5, 26
 
 TITLE = "Colorbook"
@@ -243,7 +244,7 @@ TITLE_COLORS = [RED, ORANGE, YELLOW, GREEN, BLUE, VIOLET, CORAL, YELLOW, GREEN]
 LET_START, LET_STAGGER, LET_DUR = 44, 3.5, 24
 
 SPARKLES = [(1185, 215, 20, 84), (1052, 122, 18, 88), (990, 290, 14, 91),
-            (300, 300, 15, 86), (640, 330, 16, 93)]
+            (300, 300, 15, 86), (760, 330, 16, 93)]
 
 
 def intro_static():

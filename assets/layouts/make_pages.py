@@ -621,7 +621,7 @@ def make_result(pic):
     body = festive_background(n)
     body += gold_card(x, y, w, h)
     body.append(art_svg(pic.coloured_art(True), "translate(%s,%s) scale(%s)" % (f(px), f(py), f(scale))))
-    body.append('<g id="btnnexthc_%d" transform="translate(1130,620)">\n%s\n</g>'
+    body.append('<g id="btnnexthc_%d" transform="translate(820,632)">\n%s\n</g>'
                 % (n, "\n".join(next_button())))
     return svg_doc(defs, body)
 

@@ -8,7 +8,7 @@ Run:  python3 make_palette.py      (writes palette.svg next to this script)
 Layout, top to bottom:
   - a cream pencil box holding the six pencils (pensilmerah .. pensilhitam),
   - the chosen-colour blob (tempatwarna, one frame per pencil, hidden at start) and
-    the white badge under txt_klik, which shows the number of the chosen shade,
+    the white badge under txt_klik (tempatnomor), which shows the number of the chosen shade,
   - the white swatch card (sw) with the 8 shade swatches of every pencil stacked on the
     same 8 places, plus one number-label clip per pencil under the swatches.
 The app reads the picked colour straight from the swatch pixels, so a swatch is one
@@ -217,7 +217,8 @@ def build():
         circle(bx + 28, by + bh / 2, 7, "#ffc20e", 0, 'fill-opacity="0.6"'),
         circle(bx + bw - 28, by + bh / 2, 7, "#79bbff", 0, 'fill-opacity="0.6"'),
     ]
-    body.append(g(badge))
+    # A clip of its own: a tap on the number, as on the blob, shows again where the shade goes.
+    body.append('<g id="tempatnomor">\n%s\n</g>' % "\n".join(badge))
     base = by + bh / 2 + 48 * CAP / 2
     body.append('<text id="txt_klik" x="%s" y="%s" %s font-size="48" text-anchor="middle" '
                 'fill="%s"></text>' % (f(bx + bw / 2), f(base), FONT, OUTLINE))

@@ -154,6 +154,29 @@ def exit_icon():
     ]
 
 
+def speaker_icon(on):
+    """90x90 blue tile with a speaker: sound waves when the sound is on, a cross when off."""
+    base = BLUE
+    parts = [
+        rect(-42, -36, 84, 80, 22, shade(base, 0.72), 5),
+        rect(-42, -44, 84, 80, 22, base, 5),
+        rect(-34, -38, 68, 12, 6, "#ffffff", 0, 'fill-opacity="0.4"'),
+        poly([(-28, -14), (-16, -14), (2, -30), (2, 22), (-16, 6), (-28, 6)], CREAM, 4.5),
+    ]
+    # Outlined strokes, as every line of the title's art is.
+    marks, col = (("M11 -15 Q18 -4 11 7", "M20 -24 Q33 -4 20 16"), SUN) if on else \
+        (("M12 -16 L30 6", "M30 -16 L12 6"), CORAL)
+    parts += [path(d, "none", 11) for d in marks]
+    parts += [path(d, "none", 5, "", col) for d in marks]
+    return parts
+
+
+def sound_button():
+    """The speaker tile as a clip of two frames: frame 1 sound on, frame 2 sound off."""
+    return [g(speaker_icon(True), extra='class="frame"'),
+            g(speaker_icon(False), extra='class="frame"')]
+
+
 def start_button():
     """Big green pill with a play triangle, ~150x110, centred on its origin."""
     base = GREEN
@@ -260,21 +283,30 @@ def thumb_card(idx, col, pic, coloured):
     return parts
 
 
+# Cards are drawn at this share of the art above: six of them fit left of where a page's pencils
+# stand (see GRID_X), and a card's pop-in still grows it from nothing to this size.
+CARD_SCALE = 0.9
+
+
+def scaled(parts):
+    return [g(parts, "scale(%s)" % f(CARD_SCALE))]
+
+
 def picture_button(idx, x, y, col, pcol, pic=None):
     if pic is None:
         # picture not drawn yet: a card with its big number
-        fr1 = g(card_face(idx, col, pcol), extra='class="frame"')
-        fr2 = g(card_face(idx, col, pcol) + done_mark(), extra='class="frame"')
+        fr1 = g(scaled(card_face(idx, col, pcol)), extra='class="frame"')
+        fr2 = g(scaled(card_face(idx, col, pcol) + done_mark()), extra='class="frame"')
     else:
-        fr1 = g(thumb_card(idx, col, pic, False), extra='class="frame"')
-        fr2 = g(thumb_card(idx, col, pic, True) + done_mark(), extra='class="frame"')
+        fr1 = g(scaled(thumb_card(idx, col, pic, False)), extra='class="frame"')
+        fr2 = g(scaled(thumb_card(idx, col, pic, True) + done_mark()), extra='class="frame"')
     return '<g id="btnkepc_%d" transform="translate(%d,%d)">\n%s\n%s\n</g>' % (idx, x, y, fr1, fr2)
 
 
 def padlock(idx, x, y):
     parts = [
-        rect(-136, -103, 272, 208, 38, "#ffffff", 0, 'fill-opacity="0.58"'),
-        rect(-136, -103, 272, 208, 38, "none", 3, 'stroke-opacity="0.25"'),
+        rect(-128, -98, 256, 198, 36, "#ffffff", 0, 'fill-opacity="0.58"'),
+        rect(-128, -98, 256, 198, 36, "none", 3, 'stroke-opacity="0.25"'),
         g([
             path("M-25 -6 V-28 A25 25 0 0 1 25 -28 V-6", "none", 22),
             path("M-25 -6 V-28 A25 25 0 0 1 25 -28 V-6", "none", 12, "", "#b9bdd0"),
@@ -285,7 +317,7 @@ def padlock(idx, x, y):
             path("M-5 14 L-8 34 H8 L5 14 Z", OUTLINE, 2),
         ], "translate(0,6)"),
     ]
-    return '<g id="gembok_%d" transform="translate(%d,%d)">\n%s\n</g>' % (idx, x, y, "\n".join(parts))
+    return '<g id="gembok_%d" transform="translate(%d,%d)">\n%s\n</g>' % (idx, x, y, "\n".join(scaled(parts)))
 
 
 # ----------------------------------------------------------------------------------------
@@ -317,16 +349,21 @@ SUN_DEF = ('<radialGradient id="sungrad" cx="0.4" cy="0.38" r="0.7">'
            '<stop offset="0" stop-color="#fff3a8"/><stop offset="1" stop-color="#ffd84d"/></radialGradient>')
 
 
+# The start button's place on the title screen.
+START_X, START_Y = 1010, 600
+
+
 def make_awal():
     defs = [sky_defs("#8fd3ff", "#d8f1ff"), SUN_DEF]
     body = ['<rect x="0" y="0" width="1280" height="720" fill="url(#sky)"/>']
     body.append(sun(128, 118, 58))
     body += [cloud(720, 50, 0.6), cloud(1010, 310, 0.75), cloud(250, 330, 0.65), cloud(380, 66, 0.5)]
 
-    # rainbow arching over the start button
-    rcx, rcy = 640, 640
+    # rainbow arching over the start button, right of the middle: the selection screen's cards
+    # come up left of it, where a double tap's second tap must find nothing to open
+    rcx, rcy = START_X, 660
     bands = [RED, "#ff9a3c", YELLOW, GREEN, BLUE, VIOLET]
-    bw, r0 = 24, 318
+    bw, r0 = 22, 272
     rin = r0 - bw * len(bands)
     mid = (r0 + rin) / 2.0
     body.append(path("M%s %s A%s %s 0 0 1 %s %s" % (f(rcx - mid), rcy, f(mid), f(mid), f(rcx + mid), rcy),
@@ -341,8 +378,8 @@ def make_awal():
     for i, (px, ang, ln, col) in enumerate([(150, -101, 190, RED), (196, -90, 222, BLUE),
                                               (244, -78, 200, YELLOW), (290, -68, 168, VIOLET)]):
         body.append(pencil(px, 690, ang, ln, 36, col, 4.5))
-    for px, ang, ln, col in [(1000, -112, 170, GREEN), (1050, -97, 214, VIOLET),
-                             (1098, -83, 196, RED), (1144, -70, 176, BLUE)]:
+    for px, ang, ln, col in [(476, -112, 170, GREEN), (526, -97, 214, VIOLET),
+                             (574, -83, 196, RED), (620, -70, 176, BLUE)]:
         body.append(pencil(px, 690, ang, ln, 36, col, 4.5))
     # front grass bumps to hide pencil ends
     body.append(path("M-10 700 C 120 660 260 664 380 690 S 640 700 900 688 S 1180 662 1290 684 V730 H-10 Z",
@@ -374,16 +411,22 @@ def make_awal():
     body += [L(ch, cx, y, r, c, stroke(8, c)) for ch, cx, y, r, c in letters]
 
     # named objects
-    body.append('<g id="btn_mulai" transform="translate(640,560)">\n%s\n</g>' % "\n".join(start_button()))
+    body.append('<g id="btn_mulai" transform="translate(%d,%d)">\n%s\n</g>' % (
+        START_X, START_Y, "\n".join(start_button())))
     body.append('<g id="btn_keluar1" transform="translate(1196,82)">\n%s\n</g>' % "\n".join(exit_icon()))
+    # For a parent: under the exit door, well apart from it and from the start button.
+    body.append('<g id="btn_suara" transform="translate(1196,240)">\n%s\n</g>' % "\n".join(sound_button()))
     for i in range(1, 31):
         body.append('<text id="txtp_%d" visibility="hidden" transform="translate(%d,712)" '
                     'font-family="Comfortaa" font-size="14" fill="#3a2e4f">0</text>' % (i, 8 + (i - 1) * 14))
     return svg_doc(defs, body)
 
 
-GRID_X = (360, 640, 920)
-GRID_Y = (245, 475)
+# Where a tap on a card leads, the page's pencils, number, OK and back buttons stand right of
+# x 885: the cards keep more than the echo radius (120 px) left of that, and below the title's
+# start button's place they keep the same from it (see tests/shell/tst_echo_distances.cpp).
+GRID_X = (172, 408, 644)
+GRID_Y = (198, 372)
 NUM_COLS = [RED, BLUE, GREEN, VIOLET, YELLOW, CORAL]
 PEN_COLS = [BLUE, YELLOW, RED, GREEN, VIOLET, BLUE]
 
@@ -393,7 +436,7 @@ def selection_background(top, bottom, page):
     body = ['<rect x="0" y="0" width="1280" height="720" fill="url(#sky)"/>']
     if page == 1:
         body.append(sun(1228, 36, 46, face=False))
-        body += [cloud(190, 170, 0.55), cloud(1090, 150, 0.5), cloud(560, 110, 0.45)]
+        body += [cloud(900, 118, 0.45), cloud(1090, 150, 0.5)]
     else:
         # floating balloons and a few hearts instead of the sun
         for bx, by, col in [(1180, 96, CORAL), (1232, 130, BLUE), (1140, 150, YELLOW)]:
@@ -401,7 +444,7 @@ def selection_background(top, bottom, page):
             body.append('<ellipse cx="%d" cy="%d" rx="26" ry="32" fill="%s" %s/>' % (bx, by, col, stroke(4.5)))
             body.append('<ellipse cx="%d" cy="%d" rx="7" ry="11" fill="#ffffff" fill-opacity="0.55"/>' % (bx - 9, by - 10))
             body.append(poly([(bx - 6, by + 38), (bx + 6, by + 38), (bx, by + 30)], col, 3.5))
-        body += [cloud(190, 165, 0.55), cloud(560, 110, 0.45)]
+        body += [cloud(900, 118, 0.45)]
     body += hills(top_back=612, top_front=664)
     for fx, fy, col in [(70, 650, CORAL), (260, 676, "#ffffff"), (1010, 668, PURPLE),
                         (1200, 648, "#ffffff"), (900, 690, YELLOW), (420, 694, PURPLE)]:
@@ -414,6 +457,23 @@ def selection_background(top, bottom, page):
         if on:
             body.append(circle(cx, 692, 5, YELLOW, 0))
     return defs, body
+
+
+def crayon_cup(cx, base):
+    """A cup of crayons on the hill, right of the cards: the pencils that colour them."""
+    parts = []
+    for dx, ang, ln, col in [(-44, -112, 196, RED), (-20, -100, 232, YELLOW), (6, -88, 250, GREEN),
+                             (30, -77, 226, BLUE), (52, -66, 200, VIOLET)]:
+        parts.append(pencil(cx + dx, base - 40, ang, ln, 34, col, 4.5))
+    parts += [
+        rect(cx - 80, base - 96, 160, 110, 26, shade(CORAL, 0.72), 5),
+        rect(cx - 80, base - 104, 160, 110, 26, CORAL, 5),
+        rect(cx - 66, base - 96, 132, 14, 7, "#ffffff", 0, 'fill-opacity="0.45"'),
+        circle(cx - 28, base - 54, 14, YELLOW, 4),
+        circle(cx + 6, base - 44, 10, "#ffffff", 4),
+        circle(cx + 34, base - 58, 12, BLUE, 4),
+    ]
+    return g(parts)
 
 
 def make_pilih(page, pics=None):
@@ -437,15 +497,16 @@ def make_pilih(page, pics=None):
             for col in range(3):
                 body.append(padlock(first + k, GRID_X[col], GRID_Y[row]))
                 k += 1
+    body.append(crayon_cup(1010, 640))
     home = "btn_kembaliawal1" if page == 1 else "btn_kembaliawal2"
     body.append('<g id="%s" transform="translate(66,66)">\n%s\n</g>' % (home, "\n".join(home_icon())))
     if page == 1:
         up, down = arrow_button("right")
-        body.append('<g id="btnnextp_1" transform="translate(1198,360)">\n%s\n%s\n</g>' % (
+        body.append('<g id="btnnextp_1" transform="translate(1198,250)">\n%s\n%s\n</g>' % (
             g(up, extra='class="up"'), g(down, extra='class="down"')))
     else:
         up, down = arrow_button("left")
-        body.append('<g id="btnkembalip_2" transform="translate(82,360)">\n%s\n%s\n</g>' % (
+        body.append('<g id="btnkembalip_2" transform="translate(82,668)">\n%s\n%s\n</g>' % (
             g(up, extra='class="up"'), g(down, extra='class="down"')))
     if pics:
         # gradients the thumbnails use

@@ -24,6 +24,7 @@ App::App(const Platform& platform)
     : timeline_(AppFrames::kTotal),
       stage_(platform.clock, timeline_),
       cues_(platform.sound),
+      soundSetting_(platform.storage, cues_),
       popIns_(stage_),
       shell_{stage_, timeline_, cues_, popIns_},
       assetDirectory_(platform.assetDirectory),
@@ -31,7 +32,7 @@ App::App(const Platform& platform)
       awal_(Layout::load(layoutPath(assetDirectory_, QStringLiteral("awal")))),
       progress_(platform.storage, mirrorsOn(awal_)),
       ads_(platform.ads),
-      title_(shell_, awal_, [this] { progress_.loadProgress(); }) {
+      title_(shell_, awal_, soundSetting_, [this] { progress_.loadProgress(); }) {
     buildTimeline();
     platform.ads.presentOn(stage_);
 }

@@ -13,6 +13,7 @@
 #include "ResultScreen.h"
 #include "SelectionScreens.h"
 #include "Shell.h"
+#include "SoundSetting.h"
 #include "TitleScreen.h"
 #include "layout/Layout.h"
 #include "stage/Stage.h"
@@ -112,6 +113,7 @@ private:
     Timeline timeline_;
     Stage stage_;
     Cues cues_;
+    SoundSetting soundSetting_;
     PopIns popIns_;
     Shell shell_;
     QString assetDirectory_;

@@ -15,7 +15,8 @@ ColoringPage::ColoringPage(const Shell& shell, const PictureCatalogue::Entry& en
     : shell_(shell),
       entry_(entry),
       ads_(ads),
-      palette_(shell, entry.picture, layouts.palette),
+      hint_(shell.stage),
+      palette_(shell, entry.picture, layouts.palette, [this] { showWhere(); }),
       btnok_(layouts.page.get<Clip>(QStringLiteral("btnok_%1").arg(entry.picture))),
       btnkembalipc_(layouts.page.get<Clip>(QStringLiteral("btnkembalipc_%1").arg(entry.picture))),
       pesansalah_(layouts.message.get<Clip>(QStringLiteral("pesansalah"))),
@@ -59,6 +60,17 @@ void ColoringPage::kea(int region, DisplayObject& tapped) {
     flags_[size_t(region - 1)] = palette_.indeksKlik() == entry_.expectedShade(region) ? 1 : 0;
     shell_.cues.suaratringmagic();
     tapped.setTint(QColor::fromRgb(tintOf(palette_.currentColor())));
+    if (flag(region) == 1) hint_.found(*regions_[size_t(region - 1)]);
+}
+
+void ColoringPage::showWhere() {
+    const int shade = palette_.indeksKlik();
+    std::vector<DisplayObject*> where;
+    for (int region = 1; region <= entry_.regionCount; ++region)
+        if (entry_.expectedShade(region) == shade && flag(region) == 0)
+            where.push_back(regions_[size_t(region - 1)]);
+    // In the colour a tap there paints now: the hint shows what the tap will do.
+    hint_.show(std::move(where), QColor::fromRgb(tintOf(palette_.currentColor())));
 }
 
 void ColoringPage::kebtnok() {
@@ -67,6 +79,7 @@ void ColoringPage::kebtnok() {
     txtHasil_.setText(QString::number(nilaibenar_));
     debugLog(QString::number(nilaibenar_));
     if (nilaibenar_ == entry_.regionCount) {
+        hint_.stop();
         for (int region = 1; region <= entry_.regionCount; ++region)
             regions_[size_t(region - 1)]->removeTapHandler(regionHandlerKey(region));
         shell_.move(AppFrames::resultLabel(entry_.picture));
@@ -80,5 +93,6 @@ void ColoringPage::kebtnok() {
 
 void ColoringPage::kebtnkembalipc() {
     ads_.back(entry_.picture);
+    hint_.stop();
     shell_.move(PictureCatalogue::label(entry_.backTarget));
 }

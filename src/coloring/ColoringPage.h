@@ -5,6 +5,7 @@
 
 #include "Palette.h"
 #include "PictureCatalogue.h"
+#include "WhereHint.h"
 
 class AdPlacements;
 class Clip;
@@ -32,16 +33,20 @@ public:
     int flag(int region) const { return flags_[size_t(region - 1)]; }
     int nilaibenar() const { return nilaibenar_; }
     const Palette& palette() const { return palette_; }
+    const WhereHint& hint() const { return hint_; }
 
 private:
     void kea(int region, DisplayObject& tapped);
     void kebtnok();
     void kebtnkembalipc();
+    // The regions that take the chosen shade and are not right yet, shown for a moment.
+    void showWhere();
     QString regionHandlerKey(int region) const;
 
     const Shell& shell_;
     const PictureCatalogue::Entry& entry_;
     AdPlacements& ads_;
+    WhereHint hint_;
     Palette palette_;
     std::vector<Clip*> regions_;
     Clip& btnok_;

@@ -29,11 +29,14 @@ QString Palette::swatchName(int shade) {
            QString::number((shade - 1) % kShadesPerPencil + 1);
 }
 
-Palette::Palette(const Shell& shell, int picture, const Layout& layout)
+Palette::Palette(const Shell& shell, int picture, const Layout& layout,
+                 std::function<void()> showWhere)
     : shell_(shell),
       picture_(picture),
       tempatwarna_(layout.get<Clip>(QStringLiteral("tempatwarna"))),
-      txtKlik_(layout.get<TextField>(QStringLiteral("txt_klik"))) {
+      tempatnomor_(layout.get<Clip>(QStringLiteral("tempatnomor"))),
+      txtKlik_(layout.get<TextField>(QStringLiteral("txt_klik"))),
+      showWhere_(std::move(showWhere)) {
     for (int p = 1; p <= kPencils; ++p) {
         const QString& colour = colourNames()[size_t(p - 1)];
         pencils_[size_t(p - 1)] = &layout.get<Clip>(QStringLiteral("pensil") + colour);
@@ -50,6 +53,11 @@ Palette::Palette(const Shell& shell, int picture, const Layout& layout)
     tempatwarna_.setRasterisedAhead();
     for (Clip* pencil : pencils_) pencil->setRasterisedAhead();
     for (Clip* label : labels_) label->setRasterisedAhead();
+    // Not one of the page's entry steps: the chosen colour's display asks for nothing the
+    // entry resets, and a handler attached once stays for every visit.
+    for (Clip* display : {&tempatwarna_, &tempatnomor_})
+        display->addTapHandler(QStringLiteral("ketunjuk_%1").arg(picture_),
+                               [this](const TapEvent&) { ketunjuk(); });
 }
 
 void Palette::hideHolder() {
@@ -107,4 +115,9 @@ void Palette::keklik(int shade) {
     indeksKlik_ = shade;
     txtKlik_.setText(QString::number(shade));
     if (logsItsShade(shade)) debugLog(QString::number(shade));
+    showWhere_();
+}
+
+void Palette::ketunjuk() {
+    showWhere_();
 }

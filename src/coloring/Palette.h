@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "PictureCatalogue.h"
@@ -32,7 +33,9 @@ public:
     static QString pencilName(int shade);
     static QString swatchName(int shade);
 
-    Palette(const Shell& shell, int picture, const Layout& layout);
+    // `showWhere` runs after every swatch tap, and at a tap on the chosen colour's blob or
+    // number: it shows the child where the chosen shade goes.
+    Palette(const Shell& shell, int picture, const Layout& layout, std::function<void()> showWhere);
 
     // Steps of the page's entry, called in the page's order.
     void hideHolder();
@@ -51,6 +54,7 @@ private:
     void kepensil(int position);
     void kewarnai(DisplayObject& swatch, const TapEvent& tap);
     void keklik(int shade);
+    void ketunjuk();
 
     const Shell& shell_;
     int picture_;
@@ -58,7 +62,9 @@ private:
     std::array<Clip*, kShades> swatches_{};
     std::array<Clip*, kPencils> labels_{};
     Clip& tempatwarna_;
+    Clip& tempatnomor_;
     TextField& txtKlik_;
+    std::function<void()> showWhere_;
     std::vector<Clip*> arraywarna_;
     int indeksKlik_ = 0;
     ColorText currentColor_;

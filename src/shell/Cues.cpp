@@ -8,7 +8,12 @@ QStringList cueAssets() {
 }
 
 void Cues::play(Cue cue) {
-    sound_.play(cueAssets()[int(cue)]);
+    if (on_) sound_.play(cueAssets()[int(cue)]);
+}
+
+void Cues::setOn(bool on) {
+    if (on_ && !on) sound_.stopAll();
+    on_ = on;
 }
 
 void Cues::stopAllSounds() {

@@ -20,8 +20,13 @@ public:
     void suaramenang1() { play(Cue::Menang1); }
     void stopAllSounds();
 
+    // Off, no cue reaches the sound device, and what plays stops at once; on, every cue plays
+    // as it always has.
+    void setOn(bool on);
+
 private:
     void play(Cue cue);
 
     Sound& sound_;
+    bool on_ = true;
 };

@@ -2,8 +2,8 @@
 // reaches, OUTDIR/<label>.png at 1280x720 and OUTDIR/<label>.json listing every named object
 // with its box and a point where a tap reaches it, so outside tools can drive the window.
 // Each tap point is a whole pixel that holds with a margin (see kTapMargin).
-// Coloring pages are shot untouched ("pc_N"), half colored ("pc_N-half") and colored by their
-// key ("pc_N-coloured").
+// Coloring pages are shot untouched ("pc_N"), showing where the first region's shade goes
+// ("pc_N-hint"), half colored ("pc_N-half") and colored by their key ("pc_N-coloured").
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -18,6 +18,7 @@
 #include "Harness.h"
 #include "PictureCatalogue.h"
 #include "SimulatedAdNetwork.h"
+#include "WhereHint.h"
 
 namespace {
 
@@ -188,10 +189,18 @@ int main(int argc, char** argv) {
             const QString page = AppFrames::pageLabel(entry.picture);
             h.app().timeline().move(page);
             ok &= camera.shoot(page);
+            // The first region's shade shows where it goes, at the height of its first pulse.
+            ok &= h.chooseShade(entry.expectedShade(1));
+            h.seconds(0.6);
+            ok &= camera.shoot(page + QStringLiteral("-hint"));
             const int half = entry.regionCount / 2;
             ok &= h.colourByKey(entry.picture, 1, half);
+            // The shade chosen last shows where it goes for a moment: these show the page as
+            // it stays.
+            h.seconds(WhereHint::kSeconds);
             ok &= camera.shoot(page + QStringLiteral("-half"));
             ok &= h.colourByKey(entry.picture, half + 1, entry.regionCount);
+            h.seconds(WhereHint::kSeconds);
             ok &= camera.shoot(page + QStringLiteral("-coloured"));
             ok &= h.tap(QStringLiteral("btnok_%1").arg(entry.picture));
             camera.settle();

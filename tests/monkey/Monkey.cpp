@@ -14,6 +14,7 @@
 #include "NoAdNetwork.h"
 #include "Palette.h"
 #include "SimulatedAdNetwork.h"
+#include "SoundSetting.h"
 #include "display/Shape.h"
 #include "stage/EchoGuard.h"
 #include "window/Window.h"
@@ -567,6 +568,7 @@ void Monkey::tick() {
 
 bool Monkey::isEcho(QPointF point, double now) const {
     return echoFrom_ && now - echoFrom_->when < EchoGuard::kSeconds &&
+           now - screenChangedAt_ < EchoGuard::kLongest &&
            std::hypot(point.x() - echoFrom_->point.x(), point.y() - echoFrom_->point.y()) <
                EchoGuard::kRadius;
 }
@@ -620,7 +622,7 @@ void Monkey::release(QPointF point, const std::function<void()>& deliver) {
     if (pressEchoes_)
         echoFrom_->when = now;
     else if (changedScreen)
-        echoFrom_ = Spot{point, now};
+        echoFrom_ = Spot{point, screenChangedAt_ = now};
     if (changedScreen && !pressEchoes_)
         pageOpenedBy_ = currentPicture() ? std::optional<Spot>(Spot{point, now}) : std::nullopt;
     pressEchoes_ = false;
@@ -859,6 +861,14 @@ void Monkey::checkProgressOnDisk() const {
     for (int slot = 1; slot <= ProgressStore::kSlots; ++slot)
         expected << ProgressStore::fileName(slot);
     QStringList present = QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    // The title's speaker keeps its choice beside them, once it has been tapped.
+    if (present.contains(SoundSetting::fileName())) {
+        expected << SoundSetting::fileName();
+        QFile setting(QDir(folder_.path()).filePath(SoundSetting::fileName()));
+        const QByteArray held = setting.open(QIODevice::ReadOnly) ? setting.readAll() : "?";
+        if (held != "on" && held != "off")
+            fail(QStringLiteral("the sound setting holds \"%1\"").arg(QString::fromLatin1(held)));
+    }
     std::sort(expected.begin(), expected.end());
     std::sort(present.begin(), present.end());
     if (present != expected)

@@ -184,6 +184,7 @@ private:
         double when;
     };
     std::optional<Spot> echoFrom_;      // the tap that changed the screen last, or its echo
+    double screenChangedAt_ = 0;        // the release of the tap that changed the screen last
     std::optional<Spot> pageOpenedBy_;  // the tap that opened the page on show
     bool pageTinted_ = false;           // any region tinted since the page was entered
     // Region -> the shade number the page showed when a tap on the region took (its ring

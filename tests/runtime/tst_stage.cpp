@@ -180,13 +180,63 @@ private slots:
         stage.press(spot + offset);
         stage.release(spot + offset);
         QCOMPARE(advert ? overlay.presses : taps, reaches ? 1 : 0);
-        // A burst goes on from its echoes: again on the spot, 0.5 s after an echo.
+        // A burst goes on from its echoes: again on the spot, 0.3 s after an echo and within the
+        // second after the move.
         if (!reaches && !advert) {
-            clock.advance(0.5);
+            clock.advance(0.3);
             stage.press(spot);
             stage.release(spot);
             QCOMPARE(taps, 0);
         }
+    }
+
+    // A child goes on tapping at the spot after the tap that moved to screen two: the burst is
+    // swallowed for a quick double or triple tap, and never past a second after the move.
+    void hammeringIsHeardWithinASecond_data() {
+        QTest::addColumn<QList<double>>("gaps");   // seconds before each further tap
+        QTest::addColumn<int>("heard");            // taps that reached screen two's card
+        QTest::addColumn<double>("firstHeardAt");  // seconds after the move; -1 for none
+        QTest::newRow("twice 0.3 s apart") << QList<double>{0.3, 0.3} << 0 << -1.0;
+        QTest::newRow("every 0.45 s, six times")
+            << QList<double>{0.45, 0.45, 0.45, 0.45, 0.45, 0.45} << 4 << 1.35;
+        QTest::newRow("every 0.55 s, eight times") << QList<double>(8, 0.55) << 7 << 1.1;
+        QTest::newRow("every 0.3 s, six times") << QList<double>(6, 0.3) << 3 << 1.2;
+        QTest::newRow("every 0.15 s, twelve times") << QList<double>(12, 0.15) << 6 << 1.05;
+        QTest::newRow("a pause of 0.7 s ends the burst")
+            << QList<double>{0.3, 0.3, 0.7} << 1 << 1.3;
+    }
+    void hammeringIsHeardWithinASecond() {
+        QFETCH(QList<double>, gaps);
+        QFETCH(int, heard);
+        QFETCH(double, firstHeardAt);
+        Layout one = Layout::load(QStringLiteral(TEST_DATA_DIR "/tree.svg"));
+        Layout two = one.copy();
+        Timeline timeline(2);
+        timeline.addLabel(QStringLiteral("two"), 2);
+        timeline.addScene(1, 1, one.root());
+        timeline.addScene(2, 2, two.root());
+        ManualClock clock;
+        Stage stage(clock, timeline);
+        timeline.start();
+        timeline.stop();
+        one.get<Clip>(QStringLiteral("card"))
+            .addTapHandler(QStringLiteral("t"),
+                           [&](const TapEvent&) { timeline.move(QStringLiteral("two")); });
+        QList<double> heardAt;
+        const double movedAt = clock.seconds();
+        two.get<Clip>(QStringLiteral("card"))
+            .addTapHandler(QStringLiteral("t"),
+                           [&](const TapEvent&) { heardAt << clock.seconds() - movedAt; });
+        const QPointF spot(510, 300);
+        stage.press(spot);
+        stage.release(spot);
+        for (double gap : gaps) {
+            clock.advance(gap);
+            stage.press(spot);
+            stage.release(spot);
+        }
+        QCOMPARE(heardAt.size(), heard);
+        QCOMPARE(heardAt.value(0, -1.0), firstHeardAt);
     }
 
     void handlersAttachOncePerKeyAndRunInOrder() {

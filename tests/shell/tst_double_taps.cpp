@@ -2,6 +2,7 @@
 
 #include "AppFrames.h"
 #include "Harness.h"
+#include "Palette.h"
 #include "stage/EchoGuard.h"
 
 // A child's double and triple taps on every button that leads to another screen: the taps
@@ -77,15 +78,25 @@ private slots:
         QTest::newRow("play, five times 0.4 s apart")
             << none << "btn_mulai" << QList<double>{0.4, 0.4, 0.4, 0.4} << spot << "pilih1" << 0
             << QByteArray("0");
-        QTest::newRow("play, then after 0.7 s the card that grew there opens")
-            << none << "btn_mulai" << QList<double>{0.7} << spot << "pc_5" << 0 << QByteArray("0");
-        QTest::newRow("play, twice, then after a pause of 0.7 s the card opens")
-            << none << "btn_mulai" << QList<double>{0.3, 0.7} << spot << "pc_5" << 0
+        // Selection screen 1 has nothing to tap where the start button was.
+        QTest::newRow("play, then after 0.7 s on the spot, where no card is")
+            << none << "btn_mulai" << QList<double>{0.7} << spot << "pilih1" << 0
+            << QByteArray("0");
+        QTest::newRow("play, twice, then after a pause of 0.7 s, where no card is")
+            << none << "btn_mulai" << QList<double>{0.3, 0.7} << spot << "pilih1" << 0
+            << QByteArray("0");
+        QTest::newRow("play, hammered ten times 0.15 s apart")
+            << none << "btn_mulai" << QList<double>(10, 0.15) << spot << "pilih1" << 0
             << QByteArray("0");
         QTest::newRow("card 1, again after 0.25 s") << screen1 << "btnkepc_1" << QList<double>{0.25}
                                                     << spot << "pc_1" << 0 << QByteArray("0");
-        QTest::newRow("card 1, again after 0.7 s tints the region there black")
-            << screen1 << "btnkepc_1" << QList<double>{0.7} << spot << "pc_1" << 1
+        QTest::newRow("card 2, again after 0.25 s") << screen1 << "btnkepc_2" << QList<double>{0.25}
+                                                    << spot << "pc_2" << 0 << QByteArray("0");
+        QTest::newRow("card 2, again after 0.7 s tints the region there black")
+            << screen1 << "btnkepc_2" << QList<double>{0.7} << spot << "pc_2" << 1
+            << QByteArray("0");
+        QTest::newRow("card 2, hammered: the taps after the first second tint")
+            << screen1 << "btnkepc_2" << QList<double>{0.4, 0.4, 0.4} << spot << "pc_2" << 1
             << QByteArray("0");
         QTest::newRow("card 5, three times 0.2 s apart")
             << screen1 << "btnkepc_5" << QList<double>{0.2, 0.2} << spot << "pc_5" << 0
@@ -113,9 +124,9 @@ private slots:
             << page8 << "btnok_8" << QList<double>{0.2} << spot << "hc_8" << 0 << QByteArray("0");
         QTest::newRow("OK of a finished picture, again after 0.5 s")
             << page8 << "btnok_8" << QList<double>{0.5} << spot << "hc_8" << 0 << QByteArray("0");
-        QTest::newRow("OK, then after 0.7 s the next button that grew there")
-            << page8 << "btnok_8" << QList<double>{0.7} << spot << "loading2" << 0
-            << QByteArray("1");
+        // The result screen's next button stands apart from where OK was.
+        QTest::newRow("OK, then after 0.7 s on the spot, where no button is")
+            << page8 << "btnok_8" << QList<double>{0.7} << spot << "hc_8" << 0 << QByteArray("0");
         QTest::newRow("next, again after 0.3 s") << result8 << "btnnexthc_8" << QList<double>{0.3}
                                                  << spot << "loading2" << 0 << QByteArray("1");
     }
@@ -141,7 +152,9 @@ private slots:
         }
         QCOMPARE(screen(), lands);
         QCOMPARE(tintedRegions(), tinted);
-        if (gaps.back() < EchoGuard::kSeconds)
+        double last = 0;
+        for (double gap : gaps) last += gap;
+        if (gaps.back() < EchoGuard::kSeconds && last < EchoGuard::kLongest)
             QCOMPARE(h->sound.events.size(), sounds);  // an echo makes no sound either
         QString error;
         QCOMPARE(h->storage().readAll(QStringLiteral("p8.txt"), &error),
@@ -180,6 +193,70 @@ private slots:
         QVERIFY(QLineF(*spot, *there).length() >= EchoGuard::kRadius);
         tapAt(*there);
         QCOMPARE(h->label(), lands);
+    }
+
+    // What a child means on the new screen acts at once, however soon it comes, and hammering
+    // on a button is heard: the first tap reaches it.
+    void quickAndHammeringTapsOnTheNewScreen_data() {
+        QTest::addColumn<QStringList>("to");      // taps that reach the first screen
+        QTest::addColumn<QString>("first");       // the tap that changes the screen
+        QTest::addColumn<QString>("then");        // the object tapped on the new screen
+        QTest::addColumn<QList<double>>("gaps");  // seconds before each tap on it
+        QTest::addColumn<QString>("lands");
+        QTest::addColumn<QByteArray>("p8");
+        const QStringList page8{"btn_mulai", "btnnextp_1", "btnkepc_8", "key"};
+        QTest::newRow("OK, then next after 0.3 s")
+            << page8 << "btnok_8"
+            << "btnnexthc_8" << QList<double>{0.3} << "loading2" << QByteArray("1");
+        QTest::newRow("OK, then next after 0.5 s")
+            << page8 << "btnok_8"
+            << "btnnexthc_8" << QList<double>{0.5} << "loading2" << QByteArray("1");
+        QTest::newRow("OK, then next six times 0.45 s apart")
+            << page8 << "btnok_8"
+            << "btnnexthc_8" << QList<double>(6, 0.45) << "loading2" << QByteArray("1");
+        QTest::newRow("play, then card 5 every 0.55 s")
+            << QStringList{} << "btn_mulai"
+            << "btnkepc_5" << QList<double>(8, 0.55) << "pc_5" << QByteArray("0");
+        QTest::newRow("card 3, then the red pencil after 0.3 s")
+            << QStringList{"btn_mulai"} << "btnkepc_3"
+            << "pensilmerah" << QList<double>{0.3} << "pc_3" << QByteArray("0");
+        QTest::newRow("card 9, then the blue pencil after 0.2 s")
+            << QStringList{"btn_mulai", "btnnextp_1"} << "btnkepc_9"
+            << "pensilbiru" << QList<double>{0.2} << "pc_9" << QByteArray("0");
+        QTest::newRow("screen 1 next, then screen 2 back after 0.3 s")
+            << QStringList{"btn_mulai"} << "btnnextp_1"
+            << "btnkembalip_2" << QList<double>{0.3} << "pilih1" << QByteArray("0");
+    }
+    void quickAndHammeringTapsOnTheNewScreen() {
+        QFETCH(QStringList, to);
+        QFETCH(QString, first);
+        QFETCH(QString, then);
+        QFETCH(QList<double>, gaps);
+        QFETCH(QString, lands);
+        QFETCH(QByteArray, p8);
+        reach(to);
+        h->seconds(1);
+        const auto spot = h->stage().tapPoint(h->object(first));
+        QVERIFY(spot);
+        tapAt(*spot);
+        std::optional<QPointF> there;
+        for (double gap : gaps) {
+            h->seconds(gap);
+            // Where the object stands when the tap comes (a pop-in grows it from nothing);
+            // once the screen has moved on, the same spot again.
+            if (DisplayObject* object = h->stage().screen()->find(then))
+                if (const auto now = h->stage().tapPoint(*object)) there = now;
+            QVERIFY(there);
+            tapAt(*there);
+        }
+        QCOMPARE(screen(), lands);
+        if (then.startsWith("pensil"))
+            QVERIFY(h->object(QStringLiteral("sw/") +
+                              Palette::swatchName(then == "pensilmerah" ? 1 : 25))
+                        .visible());
+        QString error;
+        QCOMPARE(h->storage().readAll(QStringLiteral("p8.txt"), &error),
+                 std::optional<QByteArray>(p8));
     }
 
     // A press that slides off, or is held, is no tap: nothing changed, so nothing echoes.

@@ -58,7 +58,10 @@ class ShotsTest : public QObject {
         if (label.startsWith("pc_") && shot.contains('-')) {
             // The swatches of the shade chosen last are open.
             const auto& entry = PictureCatalogue::entry(label.mid(3).toInt());
-            const int last = shot.endsWith("-half") ? entry.regionCount / 2 : entry.regionCount;
+            const int half = entry.regionCount / 2;
+            const int last = shot.endsWith("-half")   ? half
+                             : shot.endsWith("-hint") ? 1
+                                                      : entry.regionCount;
             if (!h->chooseShade(entry.expectedShade(last))) return nullptr;
         }
         return h.get();
@@ -72,7 +75,7 @@ private slots:
         QVERIFY(tool.waitForFinished(600000));
         QCOMPARE(tool.exitCode(), 0);
         shots_ = QDir(out_.path()).entryList({"*.json"}, QDir::Files, QDir::Name);
-        QCOMPARE(shots_.size(), 57);  // 9 screens and interludes, 4 shots of each picture
+        QCOMPARE(shots_.size(), 69);  // 9 screens and interludes, 5 shots of each picture
     }
 
     void everyTapPointHoldsAtWholePixels_data() {

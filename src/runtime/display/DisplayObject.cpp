@@ -83,6 +83,15 @@ void DisplayObject::setTint(std::optional<QColor> color) {
     changed();
 }
 
+void DisplayObject::setSheen(std::optional<Sheen> sheen) {
+    if (sheen == this->sheen()) return;
+    Extras& e = extras();
+    e.sheen = sheen;
+    if (!sheen) e.coverage.layer = QImage();
+    // Laid over the art, not part of it: a picture of the object itself stays good.
+    changed(Change::Placement);
+}
+
 QTransform DisplayObject::localTransform() const {
     return QTransform(scaleX_, 0, 0, scaleY_, position_.x(), position_.y());
 }
@@ -176,7 +185,10 @@ bool DisplayObject::prepare(RenderContext& context) const {
 }
 
 void DisplayObject::releaseCaches() {
-    if (extras_) extras_->picture = Picture{};
+    if (extras_) {
+        extras_->picture = Picture{};
+        extras_->coverage = Coverage{};
+    }
     for (const auto& child : children_) child->releaseCaches();
 }
 
@@ -188,14 +200,19 @@ void DisplayObject::setDrawnAsOne(bool on) {
 
 void DisplayObject::changed(Change change) {
     DisplayObject* root = this;
-    if (change == Change::Look && drawnAsOne()) extras_->picture = Picture{};
-    // A change inside an object drawn as one picture is a change of the whole picture.
+    if (change == Change::Look && extras_) {
+        if (drawnAsOne()) extras_->picture = Picture{};
+        extras_->coverage = Coverage{};
+    }
+    // A change inside an object drawn as one picture is a change of the whole picture; inside
+    // an object under a sheen, it may change what the sheen covers.
     DisplayObject* picture = nullptr;
     for (DisplayObject* holder = parent_; holder; holder = holder->parent_) {
         if (holder->drawnAsOne()) {
             holder->extras_->picture = Picture{};
             picture = holder;
         }
+        if (holder->extras_) holder->extras_->coverage = Coverage{};
         root = holder;
     }
     if (picture) picture->listChange(*root);
@@ -228,7 +245,7 @@ const DisplayObject::Changes& DisplayObject::changes() const {
 bool DisplayObject::placedAs(const DisplayObject& other) const {
     return position_ == other.position_ && scaleX_ == other.scaleX_ && scaleY_ == other.scaleY_ &&
            visible_ == other.visible_ && tint_ == other.tint_ && !drawnAsOne() &&
-           !other.drawnAsOne();
+           !other.drawnAsOne() && !sheen() && !other.sheen();
 }
 
 bool DisplayObject::drawsAs(const DisplayObject& other) const {

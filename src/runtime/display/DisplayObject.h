@@ -60,6 +60,31 @@ public:
     std::optional<QColor> tint() const { return tint_; }
     void setTint(std::optional<QColor> color);
 
+    // A passing look laid over the object's own art and kept inside it, to point at it for a
+    // moment: soft diagonal bands of `colour` and a companion shade of it (deeper for a pale
+    // colour, paler for a deep one, so they show on white and on dark art alike), slid `phase`
+    // band widths along, at `opacity`. The art, its tint and its hit test stay as they are, and
+    // art drawn above the object (outlines, numbers) stays above it.
+    struct Sheen {
+        QColor colour;
+        double phase = 0.0;
+        double opacity = 1.0;
+        bool operator==(const Sheen&) const = default;
+    };
+    std::optional<Sheen> sheen() const { return extras_ ? extras_->sheen : std::nullopt; }
+    void setSheen(std::optional<Sheen> sheen);
+    // The object's coverage at `scale` device pixels to the unit, made when a sheen is first
+    // drawn and kept while the art stays as it is (a later sheen starts from it); `origin` is
+    // its top left in device pixels. `layer` is the sheen's picture of this frame, let go of
+    // with the sheen.
+    struct Coverage {
+        QImage image;
+        QPoint origin;
+        double scale = 0.0;
+        QImage layer;
+    };
+    Coverage& coverage() const { return const_cast<DisplayObject*>(this)->extras().coverage; }
+
     // Own coordinates -> parent coordinates.
     QTransform localTransform() const;
     // Own coordinates -> coordinates of the tree's root.
@@ -144,7 +169,7 @@ protected:
     // Whether this object, in the place of `other`, draws just what `other` draws. Only plain
     // art and groups of it are compared; anything else counts as different.
     virtual bool drawsAs(const DisplayObject& other) const;
-    // Same position, scale, visibility and tint, and neither drawn as one picture.
+    // Same position, scale, visibility and tint, neither drawn as one picture nor under a sheen.
     bool placedAs(const DisplayObject& other) const;
     // Lists what differs between `before` and `after`, one shown in place of the other (the
     // frames of a clip): art they draw alike, in the same order, needs no repaint.
@@ -173,6 +198,8 @@ private:
         bool drawnAsOne = false;
         bool rasterisedAhead = false;
         Picture picture;
+        std::optional<Sheen> sheen;
+        Coverage coverage;
     };
     Extras& extras();
     void markHoldingArtAhead();

@@ -86,6 +86,92 @@ QRectF RenderContext::drawAsOne(QPainter& painter, const DisplayObject& object) 
     return bounds;
 }
 
+void RenderContext::holdCoverage(const QPainter& painter, const DisplayObject& object) {
+    DisplayObject::Coverage& coverage = object.coverage();
+    if (!coverage.image.isNull() && coverage.scale == rasterScale_) return;
+    const QRectF bounds = object.contentBounds();
+    if (bounds.isEmpty()) return;
+    // Only coverage is asked of it: one byte a pixel, kept while the art stays as it is, so
+    // the object's next sheen starts from it.
+    coverage.image = rasterise(
+                         bounds, rasterScale_, painter.renderHints(),
+                         [&](QPainter& own) {
+                             // Drawn as the art is drawn next, from the same rasters and tint.
+                             RenderContext inside(rasterScale_, keepRasters_);
+                             inside.tint_ = tint_;
+                             object.draw(own, inside);
+                         },
+                         coverage.origin)
+                         .convertToFormat(QImage::Format_Alpha8);
+    coverage.scale = rasterScale_;
+}
+
+namespace {
+
+// The band's second shade: deeper for a pale colour, paler for a deep one.
+QColor companionOf(QColor colour) {
+    // Deeper by lightness alone, so a pale yellow deepens to gold rather than to olive.
+    if (colour.lightnessF() > 0.55)
+        return QColor::fromHslF(colour.hslHueF(), colour.hslSaturationF(),
+                                colour.lightnessF() * 0.62);
+    const auto paler = [](int c) { return c + (255 - c) * 3 / 4; };
+    return QColor(paler(colour.red()), paler(colour.green()), paler(colour.blue()));
+}
+
+// One band and its companion, in own units: wide enough for a child to follow as it slides,
+// narrow enough that a small region still holds one of each.
+constexpr double kBandUnits = 44.0;
+
+// One period of the diagonal bands, `period` device pixels square, which tiles seamlessly:
+// the colour runs softly to its companion and back along x + y. Made once for a colour and
+// size, so each frame of a sheen is a texture fill, not a gradient worked out pixel by pixel.
+const QImage& bandTile(QColor colour, int period) {
+    static QImage tile;
+    static QColor tileColour;
+    if (tile.width() == period && tileColour == colour) return tile;
+    const QColor companion = companionOf(colour);
+    tile = QImage(period, period, QImage::Format_ARGB32_Premultiplied);
+    for (int v = 0; v < period; ++v)
+        for (int u = 0; u < period; ++u) {
+            const double t = std::fmod(u + v + 0.5, period) / period;
+            const double w = 1.0 - std::abs(2.0 * t - 1.0);
+            const auto mix = [w](int a, int b) { return int(std::lround(a + (b - a) * w)); };
+            tile.setPixel(
+                u, v,
+                qRgb(mix(colour.red(), companion.red()), mix(colour.green(), companion.green()),
+                     mix(colour.blue(), companion.blue())));
+        }
+    tileColour = colour;
+    return tile;
+}
+
+}  // namespace
+
+void RenderContext::drawSheen(QPainter& painter, const DisplayObject& object) const {
+    DisplayObject::Coverage& coverage = object.coverage();
+    const auto sheen = object.sheen();
+    if (coverage.image.isNull() || !sheen || sheen->opacity <= 0) return;
+    if (coverage.layer.size() != coverage.image.size())
+        coverage.layer = QImage(coverage.image.size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter own(&coverage.layer);
+        // Diagonal bands in own units, whatever the scale, slid along by the phase.
+        const int period = std::max(2, int(std::lround(kBandUnits * coverage.scale)));
+        QBrush bands(bandTile(sheen->colour, period));
+        bands.setTransform(QTransform::fromTranslate(
+            std::fmod(sheen->phase, 1.0) * period - coverage.origin.x() - coverage.origin.y(), 0));
+        own.setCompositionMode(QPainter::CompositionMode_Source);
+        own.fillRect(coverage.layer.rect(), bands);
+        own.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        own.drawImage(0, 0, coverage.image);
+    }
+    const double opacity = painter.opacity();
+    painter.setOpacity(opacity * std::min(sheen->opacity, 1.0));
+    drawRaster(painter, coverage.layer, coverage.origin, coverage.scale,
+               object.contentBounds().size());
+    painter.setOpacity(opacity);
+}
+
 bool RenderContext::prepareChild(const DisplayObject& child) {
     const auto savedTint = tint_;
     const double savedScale = rasterScale_;
@@ -115,11 +201,14 @@ void RenderContext::drawChild(QPainter& painter, const DisplayObject& child) {
     if (child.tint()) tint_ = child.tint();
     rasterScale_ *= std::max(rasterFactor(child.scaleX()), rasterFactor(child.scaleY()));
     painter.setTransform(child.localTransform() * savedTransform);
+    const bool sheen = child.sheen() && child.sheen()->opacity > 0;
+    if (sheen) holdCoverage(painter, child);
     if (child.drawnAsOne()) {
         drawn_ |= painter.transform().mapRect(drawAsOne(painter, child));
     } else {
         child.draw(painter, *this);
     }
+    if (sheen) drawSheen(painter, child);
     if (child.hasOwnArt()) drawn_ |= painter.transform().mapRect(child.contentBounds());
     child.setDrawnArea(drawn_);
     drawn_ |= drawnBefore;

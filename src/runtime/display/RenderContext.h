@@ -49,6 +49,10 @@ private:
     // An object drawn as one picture (see DisplayObject::setDrawnAsOne); returns the bounds
     // it covers in its own coordinates.
     QRectF drawAsOne(QPainter& painter, const DisplayObject& object);
+    // The object's sheen (see DisplayObject::setSheen) over what it drew, from its coverage,
+    // which holdCoverage makes before the art is drawn (making it draws the art too).
+    void holdCoverage(const QPainter& painter, const DisplayObject& object);
+    void drawSheen(QPainter& painter, const DisplayObject& object) const;
 
     std::optional<QColor> tint_;
     double rasterScale_;

@@ -4,9 +4,11 @@
 
 void EchoGuard::screenChanged(QPointF spot, double now) {
     spot_ = spot;
+    changedAt_ = now;
     releasedAt_ = now;
 }
 
 bool EchoGuard::isEcho(QPointF point, double now) const {
-    return spot_ && now - releasedAt_ < kSeconds && QLineF(*spot_, point).length() < kRadius;
+    return spot_ && now - releasedAt_ < kSeconds && now - changedAt_ < kLongest &&
+           QLineF(*spot_, point).length() < kRadius;
 }

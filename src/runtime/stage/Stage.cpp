@@ -139,9 +139,10 @@ void Stage::drawOverlay(QPainter& painter, Overlay& entry, double scale) {
     RenderContext::drawRaster(painter, entry.picture, entry.origin, scale, bounds.size());
 }
 
-std::shared_ptr<Tween> Stage::animate(Tween::Setter setter, double from, double to,
-                                      double seconds) {
-    auto tween = std::make_shared<Tween>(std::move(setter), from, to, seconds, clock_.seconds());
+std::shared_ptr<Tween> Stage::animate(Tween::Setter setter, double from, double to, double seconds,
+                                      QEasingCurve curve) {
+    auto tween = std::make_shared<Tween>(std::move(setter), from, to, seconds, clock_.seconds(),
+                                         std::move(curve));
     tweens_.push_back(tween);
     return tween;
 }

@@ -48,7 +48,8 @@ public:
 
     // One frame tick: playing clips of the screen step on, then the timeline, then tweens.
     void tick();
-    std::shared_ptr<Tween> animate(Tween::Setter setter, double from, double to, double seconds);
+    std::shared_ptr<Tween> animate(Tween::Setter setter, double from, double to, double seconds,
+                                   QEasingCurve curve = QEasingCurve::OutElastic);
     // Whether ticks would change anything; when not, the window may sleep.
     bool isAnimating() const;
 

@@ -1,7 +1,13 @@
 #include "stage/Tween.h"
 
-Tween::Tween(Setter setter, double from, double to, double seconds, double startTime)
-    : setter_(std::move(setter)), from_(from), to_(to), seconds_(seconds), startTime_(startTime) {
+Tween::Tween(Setter setter, double from, double to, double seconds, double startTime,
+             QEasingCurve curve)
+    : setter_(std::move(setter)),
+      from_(from),
+      to_(to),
+      seconds_(seconds),
+      startTime_(startTime),
+      curve_(std::move(curve)) {
     setter_(from_);
 }
 

@@ -4,13 +4,14 @@
 #include <functional>
 
 // Moves a numeric property from a start to an end value over seconds of wall-clock time on
-// an elastic ease-out curve with Qt's default amplitude and period. It sets the start value
-// at once and lands exactly on the end value.
+// an elastic ease-out curve with Qt's default amplitude and period, or another curve. It sets
+// the start value at once and lands exactly on the end value.
 class Tween {
 public:
     using Setter = std::function<void(double)>;
 
-    Tween(Setter setter, double from, double to, double seconds, double startTime);
+    Tween(Setter setter, double from, double to, double seconds, double startTime,
+          QEasingCurve curve = QEasingCurve::OutElastic);
 
     // Sets the value for this moment; returns true once the tween has finished.
     bool update(double now);
@@ -23,6 +24,6 @@ private:
     double to_;
     double seconds_;
     double startTime_;
-    QEasingCurve curve_{QEasingCurve::OutElastic};
+    QEasingCurve curve_;
     bool finished_ = false;
 };
