@@ -598,6 +598,7 @@ void Monkey::release(QPointF point, const std::function<void()>& deliver) {
     // lifts it is one of the things checked below.
     const bool sameObject =
         !was.captured && pressed && h_->stage().hitTestOnRelease(point, pressed) == pressed;
+    const auto tintBefore = pressed ? pressed->tint() : std::nullopt;
     if (deliver)
         deliver();
     else
@@ -626,8 +627,10 @@ void Monkey::release(QPointF point, const std::function<void()>& deliver) {
     if (changedScreen && !pressEchoes_)
         pageOpenedBy_ = currentPicture() ? std::optional<Spot>(Spot{point, now}) : std::nullopt;
     pressEchoes_ = false;
+    // A region's tap took if it rang, or, with the sound turned off, if it changed the tint.
     if (sameObject && !changedScreen && currentPicture() &&
-        h_->sound.events.mid(was.sounds).contains(QStringLiteral("play tring"))) {
+        (h_->sound.events.mid(was.sounds).contains(QStringLiteral("play tring")) ||
+         pressed->tint() != tintBefore)) {
         static const QRegularExpression regionName(QStringLiteral("^a(\\d+)$"));
         const auto match = regionName.match(pressed->name());
         const auto* shown =
