@@ -35,3 +35,5 @@ void memoryFigures(Report& report, const ProcessTools& tools);
 // its figures in kB on stdout.
 int memoryWalk();
 int leakWalk();
+// Every screen change of one picture's road, for callgrind: its instruction counts repeat.
+int screenWalk();
