@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
         {"growth", [&] { costGrowthFigures(report); }},
         {"frames", [&] { frameRenderFigures(report, only.section(':', 1)); }},
         {"window frames", [&] { realWindowFrameFigures(report, tools); }},
+        {"screens", [&] { realWindowScreenFigures(report, tools); }},
     };
     for (const auto& [name, run] : groups) {
         if (!only.isEmpty() && only.section(':', 0, 0) != QLatin1String(name)) continue;
