@@ -29,9 +29,14 @@ void idleWindowFigure(Report& report, const ProcessTools& tools);
 void frogScreenFigure(Report& report, const ProcessTools& tools);
 void realWindowTapFigures(Report& report, const ProcessTools& tools);
 void realWindowFrameFigures(Report& report, const ProcessTools& tools);
+// Every kind of screen change, press to first changed pixels, at full speed and on a quarter
+// core where a cgroup can limit it.
+void realWindowScreenFigures(Report& report, const ProcessTools& tools);
 void memoryFigures(Report& report, const ProcessTools& tools);
 
 // The walks run in their own process (peak memory must start from nothing); each prints
 // its figures in kB on stdout.
 int memoryWalk();
 int leakWalk();
+// Every screen change of one picture's road, for callgrind: its instruction counts repeat.
+int screenWalk();

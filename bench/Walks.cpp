@@ -50,6 +50,32 @@ int memoryWalk() {
     return 0;
 }
 
+int screenWalk() {
+    // The road a child takes, every frame drawn as the window draws it: the intro, the title,
+    // a selection screen, a page with three taps and its check, the result, an interlude.
+    BenchApp app(false, BenchApp::Start::AtIntro);
+    auto frames = [&app](int count) {
+        for (int i = 0; i < count; ++i) app.frame(kSize);
+        app.prepare(kSize);
+    };
+    auto tap = [&app, &frames](const QString& name, int after) {
+        if (!app.harness().tap(name)) qFatal("no tap reaches %s", qPrintable(name));
+        frames(after);
+    };
+    frames(AppFrames::kTitle);
+    tap(QStringLiteral("btn_mulai"), 30);
+    tap(QStringLiteral("btnkepc_1"), 30);
+    for (int region = 1; region <= 3; ++region) {
+        if (!app.harness().chooseShade(region)) qFatal("no shade %d", region);
+        tap(QStringLiteral("a%1").arg(region), 5);
+    }
+    if (!app.harness().colourByKey(1)) qFatal("picture 1 could not be colored");
+    tap(QStringLiteral("btnok_1"), 60);
+    tap(QStringLiteral("btnnexthc_1"), 150);
+    std::printf("frame %d\n", app.harness().frame());
+    return 0;
+}
+
 int leakWalk() {
     using namespace AppFrames;
     QStringList labels{"awal", "pilih1", "pilih2", "loading1", "loading2"};

@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AppFrames.h"
 #include "BenchApp.h"
 #include "Figures.h"
 #include "Palette.h"
@@ -234,10 +236,103 @@ Script secondScreensScript(double phase) {
     return s;
 }
 
+// A timed tap once the harness's screen and the window have come to rest: press to the first
+// changed pixels of the screen it leads to.
+// On a screen that never rests (the frog dances on), after `settle` seconds whatever it shows.
+void measureAtRest(Script& s, BenchApp& app, const QString& path, const char* kind,
+                   bool rests = true, double settle = 3.1) {
+    app.harness().seconds(settle);
+    s.text += (rests ? QStringLiteral("rest 700\n")
+                     : QStringLiteral("wait %1\n").arg(int(settle * 1000))) +
+              click(app, path, "measure");
+    s.kinds << kind;
+}
+
+// Every kind of screen change a child makes, each timed from a screen at rest: play on the
+// title, a card, a page's back button, OK on a page coloured right, the result's next button,
+// the close button of the interstitial that follows it and a selection screen's home button.
+Script screenChangesScript() {
+    BenchApp app;
+    Harness& h = app.harness();
+    Script s;
+    // Past the first screen, held while the app is built (a long while on a quarter core):
+    // the intro's pictures change, then the title comes to rest.
+    s.text = "window Colorbook\nchange\nchange\n";
+    measureAtRest(s, app, QStringLiteral("btn_mulai"), "play");
+    measureAtRest(s, app, QStringLiteral("btnkepc_1"), "card");
+    measureAtRest(s, app, QStringLiteral("btnkembalipc_1"), "back");
+    h.throughInterlude();
+    if (h.label() != "pilih1") qFatal("the interlude did not lead to pilih1");
+    tapAtRest(s, app, QStringLiteral("btnkepc_1"));
+    const PictureCatalogue::Entry& entry = PictureCatalogue::entry(1);
+    for (int region = 1; region <= entry.regionCount; ++region) {
+        const int shade = entry.expectedShade(region);
+        tapAtRest(s, app, Palette::pencilName(shade), 0.5, 300);
+        tapAtRest(s, app, Palette::swatchName(shade), 0.5, 300);
+        tapAtRest(s, app, QStringLiteral("a%1").arg(region), 0.5, 300);
+    }
+    measureAtRest(s, app, QStringLiteral("btnok_1"), "OK");
+    if (h.label() != "hc_1") qFatal("OK did not lead to hc_1: %s", qPrintable(h.label()));
+    measureAtRest(s, app, QStringLiteral("btnnexthc_1"), "next", false);
+    h.throughInterlude();
+    if (h.label() != "pilih1") qFatal("next did not lead to pilih1: %s", qPrintable(h.label()));
+    // The next moment shows an interstitial over the selection screen: its close button.
+    if (!app.network().isInterstitialShowing()) qFatal("no interstitial after next");
+    // It never rests (it counts down): the tool waits as long as the harness does.
+    h.seconds(3.1);
+    const QPointF close = SimulatedAdNetwork::closeButton().center();
+    app.stage().press(close);
+    app.stage().release(close);
+    s.text +=
+        QStringLiteral("wait %1\n")
+            .arg(int((AppFrames::kInterludeTicks / double(Stage::kTicksPerSecond) + 3.1) * 1000)) +
+        command("measure", close);
+    s.kinds << "advert close";
+    if (app.network().isInterstitialShowing()) qFatal("the interstitial did not close");
+    measureAtRest(s, app, QStringLiteral("btn_kembaliawal1"), "home");
+    if (h.label() != "awal") qFatal("home did not lead to awal: %s", qPrintable(h.label()));
+    return s;
+}
+
 // Runs `binary` on the X server with the tap tool reading `script`; the tool's numbers.
 // With pictures 1 to 6 completed on disk first when `screen2Unlocked`.
+// A cgroup limited to a quarter of one core, the phone-class CPU the budgets name: cpu.max under
+// cgroup v2, the CFS quota under v1, made as root. Invalid where it cannot be made.
+class QuarterCore {
+public:
+    QuarterCore() {
+        const QString name =
+            QStringLiteral("colorbook-bench-%1").arg(QCoreApplication::applicationPid());
+        const bool v2 = QFile::exists(QStringLiteral("/sys/fs/cgroup/cgroup.controllers"));
+        path_ =
+            (v2 ? QStringLiteral("/sys/fs/cgroup/") : QStringLiteral("/sys/fs/cgroup/cpu/")) + name;
+        if (!QDir().mkpath(path_)) return;
+        valid_ = v2 ? write(QStringLiteral("cpu.max"), "25000 100000")
+                    : write(QStringLiteral("cpu.cfs_period_us"), "100000") &&
+                          write(QStringLiteral("cpu.cfs_quota_us"), "25000");
+    }
+    ~QuarterCore() {
+        if (QDir(path_).exists()) QDir().rmdir(path_);
+    }
+    bool valid() const { return valid_; }
+    // Moves the process in; false where that fails.
+    bool take(qint64 pid) const {
+        return valid_ && write(QStringLiteral("cgroup.procs"), QByteArray::number(pid));
+    }
+
+private:
+    bool write(const QString& file, const QByteArray& value) const {
+        QFile control(path_ + '/' + file);
+        return control.open(QIODevice::WriteOnly) && control.write(value + '\n') > 0 &&
+               control.flush();
+    }
+
+    QString path_;
+    bool valid_ = false;
+};
+
 QList<double> drive(const ProcessTools& tools, const char* binary, const QString& script,
-                    bool screen2Unlocked = false) {
+                    bool screen2Unlocked = false, const QuarterCore* slow = nullptr) {
     QTemporaryDir data;
     if (screen2Unlocked) {
         QDir(data.path()).mkpath(QStringLiteral("Colorbook"));
@@ -258,14 +353,22 @@ QList<double> drive(const ProcessTools& tools, const char* binary, const QString
     program.setStandardErrorFile(QProcess::nullDevice());
     program.start(QString::fromLocal8Bit(binary), {});
     if (!program.waitForStarted()) qFatal("%s did not start", binary);
+    if (slow && !slow->take(program.processId()))
+        qFatal("cannot limit %s to a quarter core", binary);
     QProcess tool;
     tool.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     tool.setChildProcessModifier(offTheMeasuredCore);
     tool.start(QString::fromLocal8Bit(tools.xTaps), {});
     tool.write(script.toLatin1());
     tool.closeWriteChannel();
-    if (!tool.waitForFinished(300000) || tool.exitCode() != 0)
-        qFatal("the tap tool failed on %s: %s", binary, tool.readAllStandardError().constData());
+    if (!tool.waitForFinished(300000) || tool.exitCode() != 0) {
+        // Not left running on the X server, where the next run would find its window.
+        program.kill();
+        program.waitForFinished();
+        qFatal("the tap tool failed on %s after %s: %s", binary,
+               tool.readAllStandardOutput().replace('\n', ' ').constData(),
+               tool.readAllStandardError().constData());
+    }
     program.kill();
     program.waitForFinished();
     QList<double> values;
@@ -333,18 +436,19 @@ void realWindowFrameFigures(Report& report, const ProcessTools& tools) {
             }
     }
     constexpr int kRuns = 3;
-    QHash<QString, Samples> missed, longest, cpu;
+    QHash<QString, Samples> missed, longest, cpu, switches;
     for (int run = 0; run < kRuns; ++run) {
         for (const Script& script : scripts) {
             const QList<double> values =
                 drive(tools, tools.appBinary, script.text, script.screen2Unlocked);
-            if (values.size() != 3 * script.countings.size())
+            if (values.size() != 4 * script.countings.size())
                 qFatal("the tap tool counted too little");
             for (qsizetype i = 0; i < script.countings.size(); ++i) {
                 const Counting& c = script.countings[i];
-                missed[c.kind].add(std::max(0.0, (c.pictures - values[3 * i]) / c.seconds));
-                longest[c.kind].add(values[3 * i + 1]);
-                cpu[c.kind].add(values[3 * i + 2]);
+                missed[c.kind].add(std::max(0.0, (c.pictures - values[4 * i]) / c.seconds));
+                longest[c.kind].add(values[4 * i + 1]);
+                cpu[c.kind].add(values[4 * i + 2]);
+                switches[c.kind].add(values[4 * i + 3]);
             }
         }
     }
@@ -371,6 +475,64 @@ void realWindowFrameFigures(Report& report, const ProcessTools& tools) {
                         QStringLiteral("of one core, the app's user + system time while it "
                                        "plays; median of %1 runs; for information")
                             .arg(kRuns)});
+            // Three a frame tick: the frame itself and what the window system asks around it.
+            report.add({"context switches in the real window, " + c.kind + ", Xvfb", "/s",
+                        switches[c.kind].median(), switches[c.kind].median(),
+                        3.0 * Stage::kTicksPerSecond,
+                        QStringLiteral("of every thread of the app while it plays; median of "
+                                       "%1 runs; budget 3 a frame tick")
+                            .arg(kRuns)});
+        }
+    }
+}
+
+void realWindowScreenFigures(Report& report, const ProcessTools& tools) {
+    if (!tools.xvfbAvailable || !tools.xTaps) {
+        std::printf("  (screen changes in the real window skipped: no X server or no tap tool)\n");
+        return;
+    }
+    const Script app = screenChangesScript();
+    constexpr int kClicks = 8;
+    QString minimalScript = "window minimal click\nrest 300\n";
+    for (int i = 0; i < kClicks; ++i) minimalScript += "measure 640 360\nrest 200\n";
+    const QuarterCore quarter;
+    if (!quarter.valid())
+        std::printf("  (screen changes on a quarter core skipped: no cgroup v2 to limit)\n");
+    struct Speed {
+        const char* name;
+        const QuarterCore* cgroup;
+        double budget;  // times the minimal window's click in the same cgroup
+    };
+    std::vector<Speed> speeds = {{"full speed", nullptr, 8.0}};
+    if (quarter.valid()) speeds.push_back({"a quarter core", &quarter, 25.0});
+    constexpr int kRuns = 2;
+    for (const Speed& speed : speeds) {
+        Samples minimal;
+        QHash<QString, Samples> changes;
+        // Interleaved, so both see the same machine.
+        for (int run = 0; run < kRuns; ++run) {
+            for (double ms : drive(tools, tools.minimalClick, minimalScript, false, speed.cgroup))
+                minimal.add(ms);
+            const QList<double> values =
+                drive(tools, tools.appBinary, app.text, false, speed.cgroup);
+            if (values.size() != app.kinds.size()) qFatal("the tap tool measured too few changes");
+            for (qsizetype i = 0; i < values.size(); ++i) changes[app.kinds[i]].add(values[i]);
+        }
+        report.add({QStringLiteral("click to pixels, minimal Qt window, %1, Xvfb").arg(speed.name),
+                    "ms",
+                    minimal.median(),
+                    minimal.median(),
+                    {},
+                    QStringLiteral("median of %1 clicks; the reference").arg(minimal.count())});
+        for (const char* kind : {"play", "card", "back", "OK", "next", "advert close", "home"}) {
+            const Samples& c = changes[kind];
+            report.add({QStringLiteral("screen change to first pixels, %1, %2, Xvfb")
+                            .arg(kind, speed.name),
+                        "ms", c.median(), c.median(), speed.budget * minimal.median(),
+                        QStringLiteral("median of %1, XTest press to the first changed pixels; "
+                                       "budget %2x the minimal window's click in the same run")
+                            .arg(c.count())
+                            .arg(speed.budget)});
         }
     }
 }

@@ -38,13 +38,18 @@ int main(int argc, char** argv) {
             only = QString::fromLocal8Bit(argv[++i]);
     }
     const bool walk = argc == 2 && (!std::strcmp(argv[1], "--memory-walk") ||
-                                    !std::strcmp(argv[1], "--leak-walk"));
+                                    !std::strcmp(argv[1], "--leak-walk") ||
+                                    !std::strcmp(argv[1], "--screen-walk"));
     // The X server (if any) is for the processes this one starts; this one draws offscreen.
     const bool xvfb = qEnvironmentVariableIsSet("DISPLAY");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     pinToOneCore();
     QGuiApplication application(argc, argv);
-    if (walk) return !std::strcmp(argv[1], "--memory-walk") ? memoryWalk() : leakWalk();
+    if (walk) {
+        if (!std::strcmp(argv[1], "--memory-walk")) return memoryWalk();
+        if (!std::strcmp(argv[1], "--screen-walk")) return screenWalk();
+        return leakWalk();
+    }
 
     const QString dir = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath();
     const QByteArray app = (dir + "/../colorbook").toLocal8Bit();
@@ -83,6 +88,7 @@ int main(int argc, char** argv) {
         {"growth", [&] { costGrowthFigures(report); }},
         {"frames", [&] { frameRenderFigures(report, only.section(':', 1)); }},
         {"window frames", [&] { realWindowFrameFigures(report, tools); }},
+        {"screens", [&] { realWindowScreenFigures(report, tools); }},
     };
     for (const auto& [name, run] : groups) {
         if (!only.isEmpty() && only.section(':', 0, 0) != QLatin1String(name)) continue;

@@ -10,8 +10,9 @@
 //   measure X Y      the same click; prints the ms from the press to the first changed pixels
 //   change           waits (up to 20 s) until the window's picture changes
 //   frames MS        prints how many different pictures the window showed in MS ms, the
-//                    longest time in ms one of them stayed, and the share of one core in %
-//                    the window's program used meanwhile
+//                    longest time in ms one of them stayed, the share of one core in % the
+//                    window's program used meanwhile, and the context switches a second of
+//                    all its threads
 //
 // Exits non-zero with a message on stderr when a wait runs out or the server lacks an
 // extension. Plain Xlib, so it adds nothing of Qt to what it measures.
@@ -20,6 +21,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
+#include <dirent.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
@@ -108,6 +110,30 @@ static double cpuSeconds() {
     return double(user + system) / double(sysconf(_SC_CLK_TCK));
 }
 
+// Context switches of every thread of the window's program so far: each is a thread that
+// slept woken, or one put off for another.
+static double switches() {
+    char path[320], line[256];
+    snprintf(path, sizeof path, "/proc/%ld/task", windowPid);
+    DIR* tasks = opendir(path);
+    if (!tasks) fail("the window's program's threads cannot be read");
+    double sum = 0;
+    while (const dirent* task = readdir(tasks)) {
+        if (task->d_name[0] == '.') continue;
+        snprintf(path, sizeof path, "/proc/%ld/task/%s/status", windowPid, task->d_name);
+        FILE* status = fopen(path, "r");
+        if (!status) continue;  // a thread that has just ended
+        double count = 0;
+        while (fgets(line, sizeof line, status))
+            if (sscanf(line, "voluntary_ctxt_switches: %lf", &count) == 1 ||
+                sscanf(line, "nonvoluntary_ctxt_switches: %lf", &count) == 1)
+                sum += count;
+        fclose(status);
+    }
+    closedir(tasks);
+    return sum;
+}
+
 // Reads the window's picture; whether it differs from the one read before.
 static int changed(void) {
     if (!XShmGetImage(display, target, image, 0, 0, AllPlanes)) fail("the window went away");
@@ -172,6 +198,7 @@ int main(void) {
                 if (nowMs() > until) fail("the window's picture did not change");
         } else if (sscanf(line, "frames %d", &ms) == 1) {
             const double cpuBefore = cpuSeconds();
+            const double switchesBefore = switches();
             const double start = nowMs(), until = start + ms;
             double last = start, longest = 0;
             int frames = 0;
@@ -183,7 +210,9 @@ int main(void) {
                 last = now;
             }
             if (until - last > longest) longest = until - last;
-            printf("%d %.1f %.1f\n", frames, longest, (cpuSeconds() - cpuBefore) * 1e5 / ms);
+            const double cpu = (cpuSeconds() - cpuBefore) * 1e5 / ms;
+            printf("%d %.1f %.1f %.1f\n", frames, longest, cpu,
+                   (switches() - switchesBefore) * 1e3 / ms);
             fflush(stdout);
         } else if (line[0] != '\n') {
             fail("unknown command");

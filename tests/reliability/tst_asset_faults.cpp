@@ -150,8 +150,11 @@ private slots:
         QVERIFY(assets_.isValid());
         for (const QString& folder : {QStringLiteral("layouts"), QStringLiteral("sounds")}) {
             QVERIFY(QDir(assets_.path()).mkdir(folder));
+            // The artwork as drawn, without the scenes the build compiled from it: the app then
+            // reads the damaged SVG itself, as the build's compiler does.
             const QDir shipped(QStringLiteral(":/assets/") + folder);
             for (const QString& file : shipped.entryList(QDir::Files)) {
+                if (file.endsWith(QStringLiteral(".scene"))) continue;
                 const QString copy = assets_.filePath(folder + '/' + file);
                 QVERIFY(writeFile(copy, contentOf(shipped.filePath(file))));
             }

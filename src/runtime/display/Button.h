@@ -8,6 +8,8 @@ public:
     explicit Button(QString name) : DisplayObject(Kind::Button, std::move(name)) {}
 
     void setLooks(DisplayObject* up, DisplayObject* down);
+    DisplayObject* upLook() const { return up_; }
+    DisplayObject* downLook() const { return down_; }
     bool isPressed() const { return pressed_; }
     void setPressed(bool pressed);
 

@@ -12,6 +12,10 @@ public:
     // arrives at a stopping frame stops there.
     void addFrame(std::unique_ptr<DisplayObject> frame, bool stopsPlayback = false);
 
+    // The frame groups among the children, frame 1 first.
+    const std::vector<DisplayObject*>& frames() const { return frames_; }
+    bool stopsAt(int frame) const { return stops_[size_t(frame - 1)]; }
+
     int currentFrame() const { return current_; }
     int totalFrames() const { return std::max(1, int(frames_.size())); }
     bool isPlaying() const { return playing_; }
@@ -34,7 +38,6 @@ public:
 
 private:
     void showFrame(int frame);
-    bool stopsAt(int frame) const { return stops_[size_t(frame - 1)]; }
 
     std::vector<DisplayObject*> frames_;
     std::vector<bool> stops_;            // per frame: playback arriving there stops

@@ -108,11 +108,12 @@ quint64 rastersMadeSoFar = 0;
 
 }  // namespace
 
-Shape::Shape(QByteArray svg, std::optional<QTransform> placement)
+Shape::Shape(QByteArray svg, std::optional<QTransform> placement, std::optional<QRectF> bounds)
     : DisplayObject(Kind::Shape, QString()),
       svg_(std::move(svg)),
       placement_(placement.value_or(QTransform())),
-      shared_(placement.has_value()) {}
+      shared_(placement.has_value()),
+      bounds_(bounds) {}
 
 Shape::Drawing& Shape::drawing() const {
     if (!drawing_) drawing_ = std::make_unique<Drawing>();
@@ -311,8 +312,7 @@ bool Shape::drawsAs(const DisplayObject& other) const {
 
 std::unique_ptr<DisplayObject> Shape::clone() const {
     // The bytes are shared, not copied.
-    auto copy = std::make_unique<Shape>(
-        svg_, shared_ ? std::optional<QTransform>(placement_) : std::nullopt);
+    auto copy = std::make_unique<Shape>(svg_, placement(), bounds_);
     copyStateTo(*copy);
     return copy;
 }

@@ -20,10 +20,21 @@ public:
     // `svg` is a complete document whose art lies in a group with the id "content". Art that
     // recurs in the frames of an animation has a `placement` in this object's own coordinates
     // (which may turn it), and shares its raster with every shape of the same art.
-    explicit Shape(QByteArray svg, std::optional<QTransform> placement = {});
+    // `bounds`, the art's extent before placement, where known already (a compiled layout
+    // holds them); otherwise it is worked out from the SVG when first asked for.
+    explicit Shape(QByteArray svg, std::optional<QTransform> placement = {},
+                   std::optional<QRectF> bounds = {});
 
     // Whether Qt's SVG renderer can draw the art (parses it if not done yet).
     bool isValid() const;
+
+    const QByteArray& svg() const { return svg_; }
+    // The placement of recurring art; none for art drawn where it stands.
+    std::optional<QTransform> placement() const {
+        return shared_ ? std::optional(placement_) : std::nullopt;
+    }
+    // The art's extent before placement.
+    QRectF artBounds() const;
 
     // The placed art's extent.
     QRectF contentBounds() const override;
@@ -49,7 +60,6 @@ protected:
 
 private:
     QSvgRenderer& renderer() const;
-    QRectF artBounds() const;  // before placement
     // The untinted raster at `scale`, for placed art shared with every shape of the same art.
     void rasterise(double scale) const;
     // The raster drawn at `scale` with `tint`, made or recoloured if not held.

@@ -13,6 +13,10 @@ public:
     TextField(QString name, QFont font, QColor color, Anchor anchor, QPointF baselineAnchor);
 
     const QString& text() const { return text_; }
+    const QFont& font() const { return font_; }
+    QColor color() const { return color_; }
+    Anchor anchor() const { return anchor_; }
+    QPointF anchorPoint() const { return anchorPoint_; }
     void setText(const QString& text);
 
     QRectF contentBounds() const override;

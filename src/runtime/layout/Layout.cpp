@@ -1,9 +1,12 @@
 #include "layout/Layout.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QResource>
 
 #include "layout/LayoutTreeBuilder.h"
+#include "layout/Scene.h"
 #include "layout/XmlTree.h"
 
 namespace {
@@ -30,6 +33,23 @@ Layout::Layout(QString file, std::unique_ptr<Clip> root)
     : file_(std::move(file)), root_(std::move(root)) {}
 
 Layout Layout::load(const QString& filePath) {
+    const QFileInfo source(filePath);
+    const QString scene =
+        source.dir().filePath(source.completeBaseName() + QStringLiteral(".scene"));
+    if (source.suffix() != QStringLiteral("svg") || !QFileInfo::exists(scene))
+        return loadSvg(filePath);
+    const QString file = source.fileName();
+    // Compiled into the binary unpacked, a scene is read where it lies, and its art stays there.
+    const QResource compiled(scene);
+    if (compiled.isValid() && compiled.compressionAlgorithm() == QResource::NoCompression)
+        return Layout(file, readScene(file, {compiled.data(), qsizetype(compiled.size())}, true));
+    QFile input(scene);
+    if (!input.open(QIODevice::ReadOnly))
+        throw LayoutError(file, QStringLiteral("compiled scene"), input.errorString());
+    return Layout(file, readScene(file, input.readAll(), false));
+}
+
+Layout Layout::loadSvg(const QString& filePath) {
     const QString file = QFileInfo(filePath).fileName();
     QFile input(filePath);
     if (!input.open(QIODevice::ReadOnly))

@@ -13,8 +13,12 @@
 // id stops the start with a clear message instead of failing later.
 class Layout {
 public:
-    // Throws LayoutError.
+    // The layout of an SVG file, read from the scene compiled from it when the build placed one
+    // beside it ("awal.scene" by "awal.svg"), from the SVG itself otherwise. Throws LayoutError.
     static Layout load(const QString& filePath);
+    // The SVG itself, whatever stands beside it: what compiling a scene reads. Throws
+    // LayoutError.
+    static Layout loadSvg(const QString& filePath);
 
     const QString& file() const { return file_; }
     Clip& root() const { return *root_; }
