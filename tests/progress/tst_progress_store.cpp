@@ -205,25 +205,31 @@ private slots:
         putOnDisk(h, 3, "1");
         h.toTitle();
         QCOMPARE(h.app().progress().indeksp(1), 1);
-        QVERIFY(h.tap(QStringLiteral("btn_mulai")));
-        {
-            // Something else has taken every handle the process may open.
-            rlimit limit{};
-            QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
-            const rlimit saved = limit;
-            limit.rlim_cur = 3;
-            QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+        // Short of handles in a child of its own: the process's other threads (GLib's among
+        // them) may open a handle at any moment, and must not meet the lowered limit.
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::alarm(60);
             LogCapture log;
-            const bool tapped = h.tap(QStringLiteral("btn_kembaliawal1"));  // the title reloads
-            QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
-            QVERIFY(tapped);
-            QCOMPARE(h.label(), QStringLiteral("awal"));
-            QCOMPARE(log.lines.count(QStringLiteral("p1.txt not read: Too many open files")), 1);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = 3;  // something else has taken every handle the process may open
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+            ProgressStore& store = h.app().progress();
+            store.loadProgress();  // as the title's entry does
+            const bool kept = store.indeksp(1) == 1 && store.indeksp(2) == 0 &&
+                              store.indeksp(3) == 1 && store.txtp(3).text() == QLatin1String("1");
+            const bool said =
+                log.lines.count(QStringLiteral("p1.txt not read: Too many open files")) == 1;
+            ::_exit(kept && said ? 0 : kept ? 2 : 3);
         }
-        QCOMPARE(h.app().progress().indeksp(1), 1);
-        QCOMPARE(h.app().progress().indeksp(2), 0);
-        QCOMPARE(h.app().progress().indeksp(3), 1);
-        QCOMPARE(h.app().progress().txtp(3).text(), QStringLiteral("1"));
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status), "the child was killed");
+        QVERIFY2(WEXITSTATUS(status) != 3, "a slot that could not be read lost what it showed");
+        QVERIFY2(WEXITSTATUS(status) != 2, "the unread slot was not logged once");
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 
     void shortOfFileHandlesAtTheFirstLoadTheAppEndsInOneLine() {
