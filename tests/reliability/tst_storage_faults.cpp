@@ -693,8 +693,9 @@ private slots:
               kRounds, unlocked, lost);
         QCOMPARE(unlocked, 0);
         QCOMPARE(lost, 0);
-        // Alone on the folder, a copy takes what the last copy to die left.
-        QCOMPARE(leftovers(folder).size(), 1);
+        // What the last copy to die left is there, unless a copy of its round started after it
+        // died and, finding it a leftover, rightly took it; alone on the folder, a copy takes it.
+        QVERIFY(leftovers(folder).size() <= 1);
         const Storage alone(folder);
         alone.removeLeftovers();
         QCOMPARE(leftovers(folder), QStringList{});
