@@ -55,6 +55,23 @@ class StageTest : public QObject {
         return image;
     }
 
+    // Two copies of the tree on frames 1 and 2 (labelled "two") of a stopped timeline, on a
+    // stage of their own: a tap on screen one's card moves to two, and its echoes follow.
+    struct TwoScreens {
+        Layout one = Layout::load(QStringLiteral(TEST_DATA_DIR "/tree.svg"));
+        Layout two = one.copy();
+        Timeline timeline{2};
+        ManualClock clock;
+        Stage stage{clock, timeline};
+        TwoScreens() {
+            timeline.addLabel(QStringLiteral("two"), 2);
+            timeline.addScene(1, 1, one.root());
+            timeline.addScene(2, 2, two.root());
+            timeline.start();
+            timeline.stop();
+        }
+    };
+
 private slots:
     void init() { tree_.load(QStringLiteral("tree.svg")); }
 
@@ -152,18 +169,13 @@ private slots:
         QFETCH(QPointF, offset);
         QFETCH(bool, advert);
         QFETCH(bool, reaches);
-        Layout one = Layout::load(QStringLiteral(TEST_DATA_DIR "/tree.svg"));
-        Layout two = one.copy();
-        Timeline timeline(2);
-        timeline.addLabel(QStringLiteral("two"), 2);
-        timeline.addScene(1, 1, one.root());
-        timeline.addScene(2, 2, two.root());
-        ManualClock clock;
-        Stage stage(clock, timeline);
+        TwoScreens screens;
+        Layout &one = screens.one, &two = screens.two;
+        Timeline& timeline = screens.timeline;
+        ManualClock& clock = screens.clock;
+        Stage& stage = screens.stage;
         AdvertOverlay overlay;
         stage.addOverlay(overlay);
-        timeline.start();
-        timeline.stop();
         one.get<Clip>(QStringLiteral("card"))
             .addTapHandler(QStringLiteral("t"), [&](const TapEvent&) {
                 overlay.shown = advert;
@@ -209,16 +221,11 @@ private slots:
         QFETCH(QList<double>, gaps);
         QFETCH(int, heard);
         QFETCH(double, firstHeardAt);
-        Layout one = Layout::load(QStringLiteral(TEST_DATA_DIR "/tree.svg"));
-        Layout two = one.copy();
-        Timeline timeline(2);
-        timeline.addLabel(QStringLiteral("two"), 2);
-        timeline.addScene(1, 1, one.root());
-        timeline.addScene(2, 2, two.root());
-        ManualClock clock;
-        Stage stage(clock, timeline);
-        timeline.start();
-        timeline.stop();
+        TwoScreens screens;
+        Layout &one = screens.one, &two = screens.two;
+        Timeline& timeline = screens.timeline;
+        ManualClock& clock = screens.clock;
+        Stage& stage = screens.stage;
         one.get<Clip>(QStringLiteral("card"))
             .addTapHandler(QStringLiteral("t"),
                            [&](const TapEvent&) { timeline.move(QStringLiteral("two")); });
