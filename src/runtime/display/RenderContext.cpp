@@ -201,15 +201,23 @@ void RenderContext::drawChild(QPainter& painter, const DisplayObject& child) {
     if (child.tint()) tint_ = child.tint();
     rasterScale_ *= std::max(rasterFactor(child.scaleX()), rasterFactor(child.scaleY()));
     painter.setTransform(child.localTransform() * savedTransform);
-    const bool sheen = child.sheen() && child.sheen()->opacity > 0;
+    const QRectF ownArea =
+        child.hasOwnArt() ? painter.transform().mapRect(child.contentBounds()) : QRectF();
+    // Rasters reach a few pixels past the art's extent (antialiased edges, a spare pixel).
+    constexpr int kRasterMargin = 4;
+    const bool reaches = !child.hasOwnArt() || cull_.isNull() ||
+                         ownArea.toAlignedRect()
+                             .adjusted(-kRasterMargin, -kRasterMargin, kRasterMargin, kRasterMargin)
+                             .intersects(cull_);
+    const bool sheen = reaches && child.sheen() && child.sheen()->opacity > 0;
     if (sheen) holdCoverage(painter, child);
     if (child.drawnAsOne()) {
         drawn_ |= painter.transform().mapRect(drawAsOne(painter, child));
-    } else {
+    } else if (reaches) {
         child.draw(painter, *this);
     }
     if (sheen) drawSheen(painter, child);
-    if (child.hasOwnArt()) drawn_ |= painter.transform().mapRect(child.contentBounds());
+    if (child.hasOwnArt()) drawn_ |= ownArea;
     child.setDrawnArea(drawn_);
     drawn_ |= drawnBefore;
     painter.setTransform(savedTransform);

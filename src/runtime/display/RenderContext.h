@@ -31,6 +31,10 @@ public:
     bool ahead() const { return ahead_; }
     bool answersTaps() const { return answersTaps_; }
 
+    // Only art reaching into `area` (in the coordinates the painter's transform maps to) is
+    // drawn; the rest is passed by, as its pixels would be clipped away anyway.
+    void setCull(QRect area) { cull_ = area; }
+
     std::optional<QColor> tint() const { return tint_; }
     double rasterScale() const { return rasterScale_; }
     bool keepsRasters() const { return keepRasters_; }
@@ -60,4 +64,5 @@ private:
     bool ahead_ = false;
     bool answersTaps_ = false;
     QRectF drawn_;  // covered so far by the object being drawn
+    QRect cull_;    // none: everything is drawn
 };

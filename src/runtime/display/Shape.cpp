@@ -24,13 +24,14 @@ public:
         return it->raster;
     }
 
-    void add(const QByteArray& svg, double scale, const Raster& raster) {
+    // `deviceScale` is the window's, which `scale` is a multiple of (art placed smaller).
+    void add(const QByteArray& svg, double scale, double deviceScale, const Raster& raster) {
         // Drawn at another size now (a resized window): rasters of the old size are not
         // drawn again.
-        if (scale != newestScale_) {
-            newestScale_ = scale;
+        if (deviceScale != newestDeviceScale_) {
+            newestDeviceScale_ = deviceScale;
             for (auto it = rasters_.begin(); it != rasters_.end();) {
-                if (it.key().scale != scale && it->raster.image.isDetached()) {
+                if (it->deviceScale != deviceScale && it->raster.image.isDetached()) {
                     bytes_ -= it->raster.image.sizeInBytes();
                     it = rasters_.erase(it);
                 } else {
@@ -38,7 +39,7 @@ public:
                 }
             }
         }
-        rasters_.insert({svg, scale}, {raster, ++uses_});
+        rasters_.insert({svg, scale}, {raster, deviceScale, ++uses_});
         bytes_ += raster.image.sizeInBytes();
         while (bytes_ > kMostBytes && evictOne()) {
         }
@@ -76,6 +77,7 @@ private:
     }
     struct Entry {
         Raster raster;
+        double deviceScale;
         quint64 lastUse;
     };
 
@@ -96,7 +98,7 @@ private:
     QHash<QByteArray, QRectF> bounds_;  // of placed art
     qsizetype bytes_ = 0;
     quint64 uses_ = 0;
-    double newestScale_ = 0;
+    double newestDeviceScale_ = 0;
 };
 
 SharedRasters& sharedRasters() {
@@ -196,7 +198,13 @@ QImage Shape::tinted(QImage image, QColor tint) {
     return image;
 }
 
-void Shape::rasterise(double scale) const {
+double Shape::placedScale() const {
+    const QTransform& p = placement_;
+    return p.type() == QTransform::TxScale && p.m11() == p.m22() && p.m11() > 0 ? p.m11() : 1.0;
+}
+
+void Shape::rasterise(double deviceScale) const {
+    const double scale = deviceScale * placedScale();
     SharedRasters& shared = sharedRasters();
     Drawing& d = drawing();
     if (!shared_) {
@@ -208,7 +216,7 @@ void Shape::rasterise(double scale) const {
     } else {
         d.raster = render(scale, &d.rasterOrigin);
         ++rastersMadeSoFar;
-        shared.add(svg_, scale, {d.raster, d.rasterOrigin});
+        shared.add(svg_, scale, deviceScale, {d.raster, d.rasterOrigin});
     }
     d.rasterScale = scale;
     d.rasterTint.reset();
@@ -222,9 +230,11 @@ quint64 Shape::rastersMade() {
     return rastersMadeSoFar;
 }
 
-void Shape::holdRaster(double scale, std::optional<QColor> tint) const {
+void Shape::holdRaster(double deviceScale, std::optional<QColor> tint) const {
     Drawing& d = drawing();
-    if (d.raster.isNull() || d.rasterScale != scale || (d.rasterTint && !tint)) rasterise(scale);
+    if (d.raster.isNull() || d.rasterScale != deviceScale * placedScale() ||
+        (d.rasterTint && !tint))
+        rasterise(deviceScale);
     if (tint && d.rasterTint != tint) {
         // A new tint only recolours the art already rasterised, which keeps the art's coverage,
         // all a tint needs: a tap answers at once, and a tinted shape holds one raster.
@@ -248,7 +258,7 @@ void Shape::draw(QPainter& painter, RenderContext& context) const {
     const Drawing& d = drawing();
     const QTransform outer = painter.transform();
     painter.setTransform(placement_ * outer);
-    RenderContext::drawRaster(painter, d.raster, d.rasterOrigin, scale, artBounds().size());
+    RenderContext::drawRaster(painter, d.raster, d.rasterOrigin, d.rasterScale, artBounds().size());
     painter.setTransform(outer);
 }
 
@@ -258,12 +268,14 @@ bool Shape::prepare(RenderContext& context) const {
     const std::optional<QColor> tint = context.tint();
     // Held as draw would make it (or made and found too large to hold), with the mask a tap
     // is tested against where one may come.
-    const bool held = drawing_ && drawing_->rasterScale == scale && drawing_->rasterTint == tint;
+    const bool held =
+        drawing_ && drawing_->rasterScale == scale * placedScale() && drawing_->rasterTint == tint;
     const bool maskHeld = !context.answersTaps() || (drawing_ && drawing_->hitMaskMade);
     if (held && maskHeld) return false;
     // Reading the art, rasterising it and making its mask are slices of their own: input waits
     // for one of them at most.
-    const bool needsArt = !maskHeld || (!held && !(shared_ && sharedRasters().find(svg_, scale)));
+    const bool needsArt =
+        !maskHeld || (!held && !(shared_ && sharedRasters().find(svg_, scale * placedScale())));
     if (!(drawing_ && drawing_->renderer) && needsArt) {
         renderer();
         return true;

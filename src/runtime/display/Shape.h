@@ -60,10 +60,15 @@ protected:
 
 private:
     QSvgRenderer& renderer() const;
-    // The untinted raster at `scale`, for placed art shared with every shape of the same art.
-    void rasterise(double scale) const;
-    // The raster drawn at `scale` with `tint`, made or recoloured if not held.
-    void holdRaster(double scale, std::optional<QColor> tint) const;
+    // Art placed evenly smaller or larger (a card drawn at nine tenths) is rasterised at the
+    // size it is drawn at: drawn from a full-size raster it would be resampled on every frame,
+    // without filtering, and its edges would step. Turned or squashed art keeps its own size.
+    double placedScale() const;
+    // The untinted raster for `deviceScale`, for placed art shared with every shape of the
+    // same art.
+    void rasterise(double deviceScale) const;
+    // The raster drawn at `deviceScale` with `tint`, made or recoloured if not held.
+    void holdRaster(double deviceScale, std::optional<QColor> tint) const;
     // The art at `scale`, untinted, in `format`; `origin` is where its top left lands in device
     // pixels.
     QImage render(double scale, QPoint* origin,
@@ -74,7 +79,7 @@ private:
     // with the caches: most shapes of a long animation are not on show, and hold none of it.
     struct Drawing {
         std::unique_ptr<QSvgRenderer> renderer;
-        QImage raster;  // the art at rasterScale, tinted with rasterTint if any
+        QImage raster;  // the art at rasterScale (own units), tinted with rasterTint if any
         QPoint rasterOrigin;
         double rasterScale = 0.0;
         std::optional<QColor> rasterTint;

@@ -183,15 +183,33 @@ void Stage::letGo(const Clip& root) {
 void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion area) {
     const QRect all(QPoint(0, 0), output);
     if (area.isEmpty()) area = all;
-    painter.save();
-    painter.setClipRegion(area);
-    painter.fillRect(all, kBackdrop);
     Clip* root = screen();
     if (root != rendered_ && rendered_) letGoOfScreen(*rendered_);
     rendered_ = root;
     renderedSize_ = output;
+    if (root) root->takeChanges();
+    // Qt's raster engine hands a fill of more than about a hundred spans (a span is a run of
+    // one row) to its pool of worker threads and waits for them: each frame of an animation
+    // woke a dozen threads, thousands of context switches a second. So the picture is painted
+    // in bands too short for that, each a pass of its own over the same tree, clipped to one
+    // rectangle so that a fill in it is one span a row. The bands lie on one grid of rows
+    // whatever the damage, so a part of the picture painted again is painted as before.
+    for (const QRect& part : area)
+        for (int top = part.top() - part.top() % kBandRows; top <= part.bottom(); top += kBandRows)
+            paint(painter, output, pixelRatio,
+                  part & QRect(part.left(), top, part.width(), kBandRows));
+    renderedOverlayRevision_ = overlayRevision();
+}
+
+void Stage::paint(QPainter& painter, QSize output, double pixelRatio, QRect area) {
+    const QRect all(QPoint(0, 0), output);
+    Clip* root = screen();
+    // In the device's coordinates, as the art is culled (the caller's painter may be moved).
+    const QRect cull = painter.transform().mapRect(QRectF(area)).toAlignedRect();
+    painter.save();
+    painter.setClipRect(area);
+    painter.fillRect(all, kBackdrop);
     if (root) {
-        root->takeChanges();
         const Fit f = fit(output);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -199,11 +217,11 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion a
         painter.setTransform(f.toOutput, true);
         painter.setClipRect(QRectF(0, 0, kDesignWidth, kDesignHeight), Qt::IntersectClip);
         RenderContext context(std::min(f.scale * pixelRatio, kMostScale), keepsRasters_);
+        context.setCull(cull);
         // The painter of a high-density device already carries its pixel ratio.
         if (!screenHidden()) context.drawChild(painter, *root);
         for (Overlay& entry : overlays_) drawOverlay(painter, entry, context.rasterScale());
     }
-    renderedOverlayRevision_ = overlayRevision();
     painter.restore();
 }
 
