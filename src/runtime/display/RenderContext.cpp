@@ -122,6 +122,9 @@ QColor companionOf(QColor colour) {
 // narrow enough that a small region still holds one of each.
 constexpr double kBandUnits = 44.0;
 
+// Rows painted at once into a sheen's layer: below the raster engine's threshold for its pool.
+constexpr int kLayerBandRows = 64;
+
 // One period of the diagonal bands, `period` device pixels square, which tiles seamlessly:
 // the colour runs softly to its companion and back along x + y. Made once for a colour and
 // size, so each frame of a sheen is a texture fill, not a gradient worked out pixel by pixel.
@@ -160,10 +163,16 @@ void RenderContext::drawSheen(QPainter& painter, const DisplayObject& object) co
         QBrush bands(bandTile(sheen->colour, period));
         bands.setTransform(QTransform::fromTranslate(
             std::fmod(sheen->phase, 1.0) * period - coverage.origin.x() - coverage.origin.y(), 0));
-        own.setCompositionMode(QPainter::CompositionMode_Source);
-        own.fillRect(coverage.layer.rect(), bands);
-        own.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        own.drawImage(0, 0, coverage.image);
+        // Row by row in bands, as the stage paints: on every frame of the sheen, a fill of the
+        // whole layer at once would be split across Qt's thread pool.
+        const QRect layer = coverage.layer.rect();
+        for (int top = 0; top < layer.height(); top += kLayerBandRows) {
+            const QRect band = layer & QRect(0, top, layer.width(), kLayerBandRows);
+            own.setCompositionMode(QPainter::CompositionMode_Source);
+            own.fillRect(band, bands);
+            own.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            own.drawImage(band.topLeft(), coverage.image, band);
+        }
     }
     const double opacity = painter.opacity();
     painter.setOpacity(opacity * std::min(sheen->opacity, 1.0));
