@@ -238,13 +238,14 @@ Script secondScreensScript(double phase) {
 
 // A timed tap once the harness's screen and the window have come to rest: press to the first
 // changed pixels of the screen it leads to.
-// On a screen that never rests (the frog dances on), after `settle` seconds whatever it shows.
+// On a screen that never rests (the frog dances on), after `settle` seconds whatever it shows,
+// timed to the first picture that is mostly new: the next dance step is no new screen.
 void measureAtRest(Script& s, BenchApp& app, const QString& path, const char* kind,
                    bool rests = true, double settle = 3.1) {
     app.harness().seconds(settle);
-    s.text += (rests ? QStringLiteral("rest 700\n")
-                     : QStringLiteral("wait %1\n").arg(int(settle * 1000))) +
-              click(app, path, "measure");
+    s.text +=
+        rests ? QStringLiteral("rest 700\n") + click(app, path, "measure")
+              : QStringLiteral("wait %1\n").arg(int(settle * 1000)) + click(app, path, "screen");
     s.kinds << kind;
 }
 
@@ -286,7 +287,7 @@ Script screenChangesScript() {
     s.text +=
         QStringLiteral("wait %1\n")
             .arg(int((AppFrames::kInterludeTicks / double(Stage::kTicksPerSecond) + 3.1) * 1000)) +
-        command("measure", close);
+        command("screen", close);
     s.kinds << "advert close";
     if (app.network().isInterstitialShowing()) qFatal("the interstitial did not close");
     measureAtRest(s, app, QStringLiteral("btn_kembaliawal1"), "home");

@@ -8,6 +8,9 @@
 //   wait MS          waits MS ms, whatever the window shows (a screen that never rests)
 //   tap X Y          a click at window point (X, Y): press and release, not timed
 //   measure X Y      the same click; prints the ms from the press to the first changed pixels
+//   screen X Y       the same click, on a screen that never rests (a dance, a countdown); prints
+//                    the ms from the press to the first picture of which a quarter of the pixels
+//                    differ from the picture before it: a new screen, not the next dance step
 //   change           waits (up to 20 s) until the window's picture changes
 //   frames MS        prints how many different pictures the window showed in MS ms, the
 //                    longest time in ms one of them stayed, the share of one core in % the
@@ -25,6 +28,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -142,6 +146,15 @@ static int changed(void) {
     return differs;
 }
 
+// The share of the window's pixels that differ between the picture read last and `before`.
+static double differingShare(const char* before) {
+    const uint32_t* a = reinterpret_cast<const uint32_t*>(before);
+    const uint32_t* b = reinterpret_cast<const uint32_t*>(previous);
+    size_t differ = 0;
+    for (size_t i = 0; i < bytes / 4; ++i) differ += a[i] != b[i];
+    return double(differ) / double(bytes / 4);
+}
+
 // Returns when the press was sent.
 static double click(int x, int y) {
     int rootX, rootY;
@@ -189,6 +202,17 @@ int main(void) {
             const double pressed = click(x, y);
             while (!changed())
                 if (nowMs() - pressed > 2000) fail("a tap changed nothing on the screen");
+            printf("%.3f\n", nowMs() - pressed);
+            fflush(stdout);
+        } else if (sscanf(line, "screen %d %d", &x, &y) == 2) {
+            const double pressed = click(x, y);
+            char* before = static_cast<char*>(malloc(bytes));
+            memcpy(before, previous, bytes);
+            for (;;) {
+                if (changed() && differingShare(before) >= 0.25) break;
+                if (nowMs() - pressed > 2000) fail("a tap did not change the screen");
+            }
+            free(before);
             printf("%.3f\n", nowMs() - pressed);
             fflush(stdout);
         } else if (!strcmp(line, "change\n")) {
