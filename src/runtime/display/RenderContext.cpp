@@ -213,11 +213,12 @@ void RenderContext::drawChild(QPainter& painter, const DisplayObject& child) {
     const QRectF ownArea =
         child.hasOwnArt() ? painter.transform().mapRect(child.contentBounds()) : QRectF();
     // Rasters reach a few pixels past the art's extent (antialiased edges, a spare pixel).
-    constexpr int kRasterMargin = 4;
-    const bool reaches = !child.hasOwnArt() || cull_.isNull() ||
-                         ownArea.toAlignedRect()
-                             .adjusted(-kRasterMargin, -kRasterMargin, kRasterMargin, kRasterMargin)
-                             .intersects(cull_);
+    // In floating point: broken art may reach past any int, or have no extent at all (NaN).
+    constexpr double kRasterMargin = 4;
+    const bool reaches =
+        !child.hasOwnArt() || cull_.isNull() ||
+        ownArea.adjusted(-kRasterMargin, -kRasterMargin, kRasterMargin, kRasterMargin)
+            .intersects(QRectF(cull_));
     const bool sheen = reaches && child.sheen() && child.sheen()->opacity > 0;
     if (sheen) holdCoverage(painter, child);
     if (child.drawnAsOne()) {
