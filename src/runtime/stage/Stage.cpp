@@ -193,11 +193,12 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion a
     // woke a dozen threads, thousands of context switches a second. So the picture is painted
     // in bands too short for that, each a pass of its own over the same tree, clipped to one
     // rectangle so that a fill in it is one span a row. The bands lie on one grid of rows
-    // whatever the damage, so a part of the picture painted again is painted as before.
+    // whatever the damage, so a part of the picture painted again is painted as before. The
+    // painter of a high-density device counts in its pixel ratio, the engine in device rows.
+    const int rows = std::max(1, int(kBandRows / std::max(pixelRatio, 1.0)));
     for (const QRect& part : area)
-        for (int top = part.top() - part.top() % kBandRows; top <= part.bottom(); top += kBandRows)
-            paint(painter, output, pixelRatio,
-                  part & QRect(part.left(), top, part.width(), kBandRows));
+        for (int top = part.top() - part.top() % rows; top <= part.bottom(); top += rows)
+            paint(painter, output, pixelRatio, part & QRect(part.left(), top, part.width(), rows));
     renderedOverlayRevision_ = overlayRevision();
 }
 

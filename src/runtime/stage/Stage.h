@@ -106,7 +106,7 @@ public:
     void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
 
 private:
-    // Rows of a band of the picture (see render): fills of this many rows, a span each,
+    // Device rows of a band of the picture (see render): fills of this many rows, a span each,
     // stay below the raster engine's threshold for its thread pool.
     static constexpr int kBandRows = 64;
     void paint(QPainter& painter, QSize output, double pixelRatio, QRect area);
