@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <future>
@@ -107,6 +108,7 @@ private:
     void hangBannerClips();
     void buildTimeline();
     void hangScreens();
+    void planScreensAhead();
     void letGoOfIntro();
     void hangInterlude(int first, int last, const QString& name, std::optional<Layout>& tree);
 
@@ -123,5 +125,7 @@ private:
     AdPlacements ads_;
     TitleScreen title_;
     std::unique_ptr<Screens> screens_;
+    // What a tap on each screen leads to, most likely first (see Stage::setScreensAhead).
+    QHash<const Clip*, std::vector<Clip*>> screensAhead_;
     std::future<ScreenLayouts> reading_;  // last: a reading still under way is waited for first
 };

@@ -23,6 +23,14 @@ ColoringPage::ColoringPage(const Shell& shell, const PictureCatalogue::Entry& en
       txtHasil_(layouts.page.get<TextField>(QStringLiteral("txt_hasil"))) {
     for (int region = 1; region <= entry.regionCount; ++region)
         regions_.push_back(&layouts.page.get<Clip>(QStringLiteral("a%1").arg(region)));
+    // From the start: the page's first frame is made ready before it is first entered.
+    standAsEntered();
+}
+
+void ColoringPage::standAsEntered() {
+    palette_.hideHolder();
+    pesansalah_.setVisible(false);
+    palette_.matikanpilihwarna();
 }
 
 QString ColoringPage::regionHandlerKey(int region) const {
@@ -31,8 +39,7 @@ QString ColoringPage::regionHandlerKey(int region) const {
 
 void ColoringPage::enter() {
     shell_.timeline.stop();
-    palette_.hideHolder();
-    pesansalah_.setVisible(false);
+    standAsEntered();
     palette_.buildArraywarna();
     palette_.clearCurrentColor();
     palette_.attachKewarnai();
@@ -52,7 +59,6 @@ void ColoringPage::enter() {
     btnkembalipc_.addTapHandler(QStringLiteral("kebtnkembalipc_%1").arg(entry_.picture),
                                 [this](const TapEvent&) { kebtnkembalipc(); });
     palette_.attachPencilHandlers();
-    palette_.matikanpilihwarna();
 }
 
 void ColoringPage::kea(int region, DisplayObject& tapped) {

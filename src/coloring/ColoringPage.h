@@ -36,6 +36,8 @@ public:
     const WhereHint& hint() const { return hint_; }
 
 private:
+    // What an entry shows before a tap: no chosen pencil's face, shades or message.
+    void standAsEntered();
     void kea(int region, DisplayObject& tapped);
     void kebtnok();
     void kebtnkembalipc();

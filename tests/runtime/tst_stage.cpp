@@ -496,6 +496,53 @@ private slots:
         QCOMPARE(Shape::rastersMade(), drawn + 4);
     }
 
+    // The first frame of a screen a tap leads to is made while nothing moves, one slice at a
+    // time, so the tap's new screen is drawn from rasters already made; what it shares with
+    // the screen on show (here all its art but a tint) is not made twice. After the change the
+    // screen left lets go of its rasters, and its own screens ahead are not made again.
+    void theScreenAheadIsDrawnFromRastersMadeWhileIdle() {
+        TwoScreens screens;
+        Stage& stage = screens.stage;
+        const QSize size(1280, 720);
+        const Clip& two = screens.two.root();
+        screens.two.get<Clip>(QStringLiteral("ring")).setTint(QColor(0x22, 0x88, 0x44));
+        stage.setScreensAhead([&](const Clip& screen) {
+            return &screen == &screens.one.root() ? std::vector{&screens.two.root()}
+                                                  : std::vector<Clip*>{};
+        });
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        auto render = [&] {
+            QPainter painter(&image);
+            stage.render(painter, size);
+        };
+        render();
+        const auto& ringArt = static_cast<const Shape&>(
+            *screens.one.get<Clip>(QStringLiteral("ring")).children().front());
+        QVERIFY(ringArt.holdsRaster());
+        // A pop-in under way: nothing of the next screen yet.
+        const quint64 drawn = Shape::rastersMade();
+        stage.animate([](double) {}, 0, 1, 0.5);
+        while (stage.prepare(size)) {
+        }
+        QCOMPARE(Shape::rastersMade(), drawn);
+        screens.clock.advance(1.0);
+        stage.tick();
+        int slices = 0;
+        while (stage.prepare(size)) QVERIFY(++slices < 40);
+        QVERIFY(slices > 0);
+        // Only the ring's tint is new.
+        QCOMPARE(Shape::rastersMade(), drawn + 1);
+        screens.timeline.move(QStringLiteral("two"));
+        render();
+        QCOMPARE(Shape::rastersMade(), drawn + 1);
+        QCOMPARE(image.pixelColor(120, 200), QColor(0x22, 0x88, 0x44));
+        QVERIFY(ringArt.holdsRaster());
+        QVERIFY(!stage.prepare(size));
+        QVERIFY(!ringArt.holdsRaster());
+        QVERIFY(static_cast<const Shape&>(*two.find(QStringLiteral("ring"))->children().front())
+                    .holdsRaster());
+    }
+
     void tapPointReachesTheObject() {
         for (const char* name : {"ring", "cover", "a1", "card", "go"}) {
             DisplayObject& object = *tree_.layout->root().find(QString::fromLatin1(name));

@@ -1,8 +1,10 @@
+#include <QPainter>
 #include <QTest>
 
 #include "AppFrames.h"
 #include "Harness.h"
 #include "LogCapture.h"
+#include "display/Shape.h"
 
 // The app walked through its real screens: frames, moves, the back key, cues and pop-ins.
 class ScreenFlowTest : public QObject {
@@ -10,10 +12,65 @@ class ScreenFlowTest : public QObject {
 
     std::unique_ptr<Harness> h;
 
+    // Rests on the screen as a window does: frames drawn, then every slice of its idle work.
+    void restOnScreen() {
+        const QSize size(Stage::kDesignWidth, Stage::kDesignHeight);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        for (int frame = 0; frame < 4 * Stage::kTicksPerSecond; ++frame) {
+            h->frames(1);
+            QPainter painter(&image);
+            h->stage().render(painter, size);
+        }
+        while (h->stage().prepare(size)) {
+        }
+    }
+    // How many rasters a tap on `path` and its new screen's first frame make, beyond the
+    // button's hit mask.
+    quint64 rastersMadeByTap(const QString& path) {
+        h->stage().tapPoint(h->object(path));
+        const quint64 before = Shape::rastersMade();
+        if (!h->tap(path)) return ~quint64(0);
+        QImage image(Stage::kDesignWidth, Stage::kDesignHeight,
+                     QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        h->stage().render(painter, image.size());
+        return Shape::rastersMade() - before;
+    }
+
 private slots:
     void init() {
         h = std::make_unique<Harness>();
         h->launch();
+    }
+
+    // A screen at rest makes the first frame of what its buttons lead to while the app waits
+    // for a tap, so the new screen is on show at once: play, a card, home, OK.
+    void aTapsNewScreenIsDrawnFromRastersMadeBeforeIt() {
+        h->toTitle();
+        const struct {
+            const char* button;
+            const char* leadsTo;
+        } taps[] = {{"btn_mulai", "pilih1"},
+                    {"btn_kembaliawal1", "awal"},
+                    {"btn_mulai", "pilih1"},
+                    {"btnkepc_1", "pc_1"}};
+        for (const auto& tap : taps) {
+            restOnScreen();
+            QCOMPARE(rastersMadeByTap(QString::fromLatin1(tap.button)), quint64(0));
+            QCOMPARE(h->label(), QString::fromLatin1(tap.leadsTo));
+        }
+        QVERIFY(h->colourByKey(1));
+        restOnScreen();
+        QCOMPARE(rastersMadeByTap(QStringLiteral("btnok_1")), quint64(0));
+        QCOMPARE(h->label(), QStringLiteral("hc_1"));
+        // The page is let go, not the frog made ready with it, which now dances on the result.
+        const QSize size(Stage::kDesignWidth, Stage::kDesignHeight);
+        h->stage().prepare(size);
+        const quint64 before = Shape::rastersMade();
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        h->stage().render(painter, size);
+        QCOMPARE(Shape::rastersMade(), before);
     }
 
     void theIntroPlays99TicksIntoTheTitle() {

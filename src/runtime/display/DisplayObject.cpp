@@ -178,6 +178,11 @@ void DisplayObject::markHoldingArtAhead() {
 }
 
 bool DisplayObject::prepare(RenderContext& context) const {
+    if (context.preparesFirstFrameOnly()) {
+        for (DisplayObject* child : drawnChildren())
+            if (child->isDrawable() && context.prepareChild(*child)) return true;
+        return false;
+    }
     if (!holdsArtAhead_ && !context.ahead()) return false;
     for (const auto& child : children_)
         if (context.prepareChild(*child)) return true;

@@ -188,7 +188,7 @@ bool RenderContext::prepareChild(const DisplayObject& child) {
     const bool savedAnswers = answersTaps_;
     if (child.tint()) tint_ = child.tint();
     rasterScale_ *= std::max(rasterFactor(child.scaleX()), rasterFactor(child.scaleY()));
-    ahead_ = ahead_ || child.rasterisedAhead();
+    ahead_ = ahead_ || (child.rasterisedAhead() && !firstFrameOnly_);
     answersTaps_ = answersTaps_ || (ahead_ && child.tapHandlerCount() > 0);
     const bool worked = child.prepare(*this);
     tint_ = savedTint;

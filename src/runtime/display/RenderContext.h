@@ -26,6 +26,10 @@ public:
     // in `child`'s subtree, hidden or not, as drawChild would rasterise it when shown: reads
     // or rasterises one shape's art. False when all of it is held already.
     bool prepareChild(const DisplayObject& child);
+    // Prepares only what the screen's first frame draws as things stand, not its hidden
+    // parts or hit masks: for a screen not yet entered, which a tap may bring up next.
+    void prepareFirstFrameOnly() { firstFrameOnly_ = true; }
+    bool preparesFirstFrameOnly() const { return firstFrameOnly_; }
     // Inside a subtree rasterised ahead, while preparing; and inside an object there that
     // answers taps.
     bool ahead() const { return ahead_; }
@@ -61,6 +65,7 @@ private:
     std::optional<QColor> tint_;
     double rasterScale_;
     bool keepRasters_;
+    bool firstFrameOnly_ = false;
     bool ahead_ = false;
     bool answersTaps_ = false;
     QRectF drawn_;  // covered so far by the object being drawn

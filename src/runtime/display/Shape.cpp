@@ -107,6 +107,7 @@ SharedRasters& sharedRasters() {
 }
 
 quint64 rastersMadeSoFar = 0;
+quint64 rasterBytesMadeSoFar = 0;
 
 }  // namespace
 
@@ -114,7 +115,7 @@ Shape::Shape(QByteArray svg, std::optional<QTransform> placement, std::optional<
     : DisplayObject(Kind::Shape, QString()),
       svg_(std::move(svg)),
       placement_(placement.value_or(QTransform())),
-      shared_(placement.has_value()),
+      placed_(placement.has_value()),
       bounds_(bounds) {}
 
 Shape::Drawing& Shape::drawing() const {
@@ -140,7 +141,7 @@ bool Shape::isValid() const {
 QRectF Shape::artBounds() const {
     if (bounds_) return *bounds_;
     // Placed art recurs from frame to frame: its extent is worked out once for all of them.
-    if (shared_) {
+    if (placed_) {
         if (const auto known = sharedRasters().boundsOf(svg_)) return *(bounds_ = *known);
         renderer();
         sharedRasters().addBounds(svg_, *bounds_);
@@ -207,15 +208,13 @@ void Shape::rasterise(double deviceScale) const {
     const double scale = deviceScale * placedScale();
     SharedRasters& shared = sharedRasters();
     Drawing& d = drawing();
-    if (!shared_) {
-        d.raster = render(scale, &d.rasterOrigin);
-        ++rastersMadeSoFar;
-    } else if (auto found = shared.find(svg_, scale)) {
+    if (auto found = shared.find(svg_, scale)) {
         d.raster = found->image;
         d.rasterOrigin = found->origin;
     } else {
         d.raster = render(scale, &d.rasterOrigin);
         ++rastersMadeSoFar;
+        rasterBytesMadeSoFar += quint64(d.raster.sizeInBytes());
         shared.add(svg_, scale, deviceScale, {d.raster, d.rasterOrigin});
     }
     d.rasterScale = scale;
@@ -228,6 +227,10 @@ void Shape::dropUnusedRasters() {
 
 quint64 Shape::rastersMade() {
     return rastersMadeSoFar;
+}
+
+quint64 Shape::rasterBytesMade() {
+    return rasterBytesMadeSoFar;
 }
 
 void Shape::holdRaster(double deviceScale, std::optional<QColor> tint) const {
@@ -263,7 +266,8 @@ void Shape::draw(QPainter& painter, RenderContext& context) const {
 }
 
 bool Shape::prepare(RenderContext& context) const {
-    if (!context.ahead() || !context.keepsRasters()) return false;
+    if (!(context.ahead() || context.preparesFirstFrameOnly()) || !context.keepsRasters())
+        return false;
     const double scale = context.rasterScale();
     const std::optional<QColor> tint = context.tint();
     // Held as draw would make it (or made and found too large to hold), with the mask a tap
@@ -275,7 +279,7 @@ bool Shape::prepare(RenderContext& context) const {
     // Reading the art, rasterising it and making its mask are slices of their own: input waits
     // for one of them at most.
     const bool needsArt =
-        !maskHeld || (!held && !(shared_ && sharedRasters().find(svg_, scale * placedScale())));
+        !maskHeld || (!held && !sharedRasters().find(svg_, scale * placedScale()));
     if (!(drawing_ && drawing_->renderer) && needsArt) {
         renderer();
         return true;
@@ -318,7 +322,7 @@ bool Shape::drawsAs(const DisplayObject& other) const {
     if (other.kind() != Kind::Shape) return false;
     const auto& shape = static_cast<const Shape&>(other);
     // The cheap tests first: most art of one frame is placed or written anew in the next.
-    return shared_ == shape.shared_ && placement_ == shape.placement_ && placedAs(other) &&
+    return placed_ == shape.placed_ && placement_ == shape.placement_ && placedAs(other) &&
            svg_ == shape.svg_;
 }
 

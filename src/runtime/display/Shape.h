@@ -13,8 +13,9 @@
 // of a long animation are not needed at start-up), then rasterised at the scale it is drawn
 // at and kept until that scale or its tint changes, so a still frame is a few image blits.
 // Leaving the screen lets go of both the parsed art and the rasters: only the screen on show
-// holds memory beyond the SVG text. Placed shapes with the same art share one raster, so art
-// that recurs from frame to frame of an animation, only placed anew, is rasterised once.
+// holds memory beyond the SVG text. Shapes with the same art share one raster: art that recurs
+// from frame to frame of an animation, only placed anew, is rasterised once, and art that
+// screens have in common (every page's backdrop and palette) passes from one to the next.
 class Shape : public DisplayObject {
 public:
     // `svg` is a complete document whose art lies in a group with the id "content". Art that
@@ -31,7 +32,7 @@ public:
     const QByteArray& svg() const { return svg_; }
     // The placement of recurring art; none for art drawn where it stands.
     std::optional<QTransform> placement() const {
-        return shared_ ? std::optional(placement_) : std::nullopt;
+        return placed_ ? std::optional(placement_) : std::nullopt;
     }
     // The art's extent before placement.
     QRectF artBounds() const;
@@ -51,6 +52,8 @@ public:
     // How many rasters (of art, its tints and hit masks) shapes have made so far, for checks
     // that art is drawn and tested from what was made before.
     static quint64 rastersMade();
+    // The bytes of art rasterised so far, for keeping what is made ahead within a budget.
+    static quint64 rasterBytesMade();
 
     // Whether the art covers this point of own coordinates (any alpha above zero).
     bool covers(QPointF local) const;
@@ -64,8 +67,7 @@ private:
     // size it is drawn at: drawn from a full-size raster it would be resampled on every frame,
     // without filtering, and its edges would step. Turned or squashed art keeps its own size.
     double placedScale() const;
-    // The untinted raster for `deviceScale`, for placed art shared with every shape of the
-    // same art.
+    // The untinted raster for `deviceScale`, shared with every shape of the same art.
     void rasterise(double deviceScale) const;
     // The raster drawn at `deviceScale` with `tint`, made or recoloured if not held.
     void holdRaster(double deviceScale, std::optional<QColor> tint) const;
@@ -93,7 +95,7 @@ private:
 
     QByteArray svg_;
     QTransform placement_;
-    bool shared_;                           // placed art, rasterised once for every shape of it
+    bool placed_;                           // recurring art, its extent worked out once for all
     mutable std::optional<QRectF> bounds_;  // kept when the parsed art is let go
     mutable std::unique_ptr<Drawing> drawing_;
 };

@@ -6,6 +6,7 @@
 #endif
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "display/Button.h"
 #include "display/Clip.h"
@@ -157,11 +158,11 @@ bool Stage::isAnimating() const {
 
 namespace {
 
-// What a screen held, drawn at its own size and let go when it is left, lies in holes of the
-// heap that the next screen's pieces do not fill: it goes back to the system instead, so the
-// screens shown one after another do not add up in memory.
-void letGoOfScreen(DisplayObject& root) {
-    root.releaseCaches();
+// What screens held, drawn at their own size and let go when they are left, lies in holes of
+// the heap that the next screen's pieces do not fill: it goes back to the system instead, so
+// the screens shown one after another do not add up in memory.
+void letGoOfScreens(const std::vector<Clip*>& roots) {
+    for (Clip* root : roots) root->releaseCaches();
     Shape::dropUnusedRasters();
 #ifdef __GLIBC__
     malloc_trim(0);
@@ -174,17 +175,43 @@ void Stage::letGo(const Clip& root) {
     // A finger still down on the tree lifts on nothing.
     for (const DisplayObject* held = pressed_; held; held = held->parent())
         if (held == &root) pressed_ = nullptr;
+    std::erase(preparedAhead_, &root);
+    if (left_ == &root) left_ = nullptr;
     if (rendered_ != &root) return;
-    letGoOfScreen(*rendered_);
+    letGoOfScreens({rendered_});
     rendered_ = nullptr;
     renderedSize_ = QSize();  // what it drew is still on the output, whatever comes next
+}
+
+void Stage::letGoOfOthers() {
+    if (!left_) return;
+    Clip* left = *std::exchange(left_, std::nullopt);
+    // A tree prepared on its own may have joined the screen on show as it was entered.
+    auto shown = [this](const DisplayObject* tree) {
+        for (; tree; tree = tree->parent())
+            if (tree == rendered_) return true;
+        return false;
+    };
+    std::vector<Clip*> others;
+    if (left && !shown(left)) others.push_back(left);
+    for (Clip* prepared : preparedAhead_)
+        if (!shown(prepared) && prepared != left) others.push_back(prepared);
+    preparedAhead_.clear();
+    bytesAhead_ = 0;
+    letGoOfScreens(others);
 }
 
 void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion area) {
     const QRect all(QPoint(0, 0), output);
     if (area.isEmpty()) area = all;
     Clip* root = screen();
-    if (root != rendered_ && rendered_) letGoOfScreen(*rendered_);
+    if (root != rendered_) {
+        // Two changes before the next slice: the first screen left goes now.
+        if (left_ && *left_ != root) letGoOfOthers();
+        if (rendered_ || !preparedAhead_.empty()) left_ = rendered_;
+    } else {
+        letGoOfOthers();  // where no slice came between (a window never idle)
+    }
     rendered_ = root;
     renderedSize_ = output;
     if (root) root->takeChanges();
@@ -227,13 +254,38 @@ void Stage::paint(QPainter& painter, QSize output, double pixelRatio, QRect area
 }
 
 bool Stage::prepare(QSize output, double pixelRatio) {
+    letGoOfOthers();
     Clip* root = screen();
     // A change is drawn first; its frame comes before anything is prepared.
     if (!root || root != rendered_ || output != renderedSize_ || !keepsRasters_ ||
         root->changes().everything || !root->changes().objects.empty())
         return false;
-    RenderContext context(std::min(fit(output).scale * pixelRatio, kMostScale));
-    return context.prepareChild(*root);
+    const double scale = std::min(fit(output).scale * pixelRatio, kMostScale);
+    if (screenHidden()) return prepareFirstFrame(*root, scale);
+    RenderContext context(scale);
+    if (context.prepareChild(*root)) return true;
+    // A slice can take longer than a frame leaves room for (a backdrop rasterised whole):
+    // not while anything moves, which would miss a frame for it.
+    if (!screensAhead_ || isAnimating()) return false;
+    for (Clip* next : screensAhead_(*root)) {
+        if (bytesAhead_ >= quint64(kMostBytesAhead)) return false;
+        if (prepareFirstFrame(*next, scale)) {
+            if (std::find(preparedAhead_.begin(), preparedAhead_.end(), next) ==
+                preparedAhead_.end())
+                preparedAhead_.push_back(next);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Stage::prepareFirstFrame(Clip& screen, double scale) {
+    RenderContext context(scale);
+    context.prepareFirstFrameOnly();
+    const quint64 before = Shape::rasterBytesMade();
+    const bool worked = context.prepareChild(screen);
+    bytesAhead_ += Shape::rasterBytesMade() - before;
+    return worked;
 }
 
 namespace {

@@ -63,10 +63,20 @@ public:
     void setKeepsRasters(bool keep) { keepsRasters_ = keep; }
     // Does one slice of the work of rasterising ahead the screen's art marked for it (see
     // DisplayObject::setRasterisedAhead), at the scale the screen was last drawn at in `output`:
-    // one shape's reading or rasterising (about a millisecond for the largest of this app's),
+    // one shape's reading or rasterising (a few milliseconds for the largest of this app's),
     // for a window with time to spare. Returns whether more is left. Nothing is done for a
-    // screen not drawn as it stands, nor at another size.
+    // screen not drawn as it stands, nor at another size. Then, while nothing moves, the first
+    // frames of the screens ahead (see setScreensAhead), so that a tap's new screen is blits;
+    // and the first frame of a screen hidden under an overlay, for when the overlay goes.
     bool prepare(QSize output, double pixelRatio = 1.0);
+    // The screens a tap on `screen` may lead to, most likely first. Their first frames are
+    // prepared in that order, within kMostBytesAhead of new rasters, and let go when another
+    // screen comes instead.
+    using ScreensAhead = std::function<std::vector<Clip*>(const Clip& screen)>;
+    void setScreensAhead(ScreensAhead screensAhead) { screensAhead_ = std::move(screensAhead); }
+    // A page of this app's and the title at 1280x720 (9 MB and 4 MB): the first screens a
+    // tap leads to, and the art later ones share with them. On a larger window, less of them.
+    static constexpr qsizetype kMostBytesAhead = 14 << 20;
     // What must be painted anew since the last render at `output` for the picture to be
     // right: the areas of what changed, before and after, or all of it.
     QRegion damage(QSize output) const;
@@ -110,6 +120,12 @@ private:
     // stay below the raster engine's threshold for its thread pool.
     static constexpr int kBandRows = 64;
     void paint(QPainter& painter, QSize output, double pixelRatio, QRect area);
+    // One slice of the work of preparing `screen`'s first frame at `scale`; false when done.
+    bool prepareFirstFrame(Clip& screen, double scale);
+    // Lets go of the screen drawn before the one on show, and of the screens prepared ahead
+    // but that one: after it is drawn, so that the rasters it shares with them stay, and after
+    // its first frame is on the output (the next slice or frame), which must not wait for it.
+    void letGoOfOthers();
     // The topmost overlay taking input now, if any.
     StageOverlay* capturing() const;
     // Changes whenever any overlay's look changes.
@@ -140,6 +156,10 @@ private:
     bool echoing_ = false;  // the finger down now came down as an echo
     bool quit_ = false;
     std::function<void()> quitHandler_;
+    ScreensAhead screensAhead_;
+    std::vector<Clip*> preparedAhead_;
+    quint64 bytesAhead_ = 0;
+    std::optional<Clip*> left_;  // the screen left, not let go of yet (none: nothing pending)
     Clip* rendered_ = nullptr;
     QSize renderedSize_;
     bool keepsRasters_ = true;
