@@ -85,6 +85,8 @@ int leakWalk() {
     // Read on the title screen each time, so both readings hold the same screen's art.
     auto residentKb = [&app] {
         app.moveTo("awal");
+        // The screen left goes after the title's first frame is on the output, at the next.
+        app.frame(kSize);
         app.frame(kSize);
         malloc_trim(0);  // freed memory goes back, so what remains is what is still held
         return statusKb("VmRSS:");

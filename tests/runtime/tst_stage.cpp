@@ -13,10 +13,11 @@ namespace {
 class AdvertOverlay : public StageOverlay {
 public:
     bool shown = false;
+    bool hides = false;  // over the whole screen
     int presses = 0;
     void draw(QPainter&) const override {}
     QRectF bounds() const override { return {}; }
-    bool hidesScreen() const override { return false; }
+    bool hidesScreen() const override { return hides; }
     bool capturesInput() const override { return shown; }
     void press(QPointF) override { ++presses; }
     void release(QPointF) override {}
@@ -541,6 +542,33 @@ private slots:
         QVERIFY(!ringArt.holdsRaster());
         QVERIFY(static_cast<const Shape&>(*two.find(QStringLiteral("ring"))->children().front())
                     .holdsRaster());
+    }
+
+    // A screen under an advert that hides it is not drawn, but its first frame is made
+    // while the advert shows, even while it counts down: closing it shows the screen at once.
+    void aScreenHiddenUnderAnOverlayIsReadyWhenItGoes() {
+        TwoScreens screens;
+        Stage& stage = screens.stage;
+        AdvertOverlay advert;
+        stage.addOverlay(advert);
+        const QSize size(1280, 720);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        auto render = [&] {
+            QPainter painter(&image);
+            stage.render(painter, size);
+        };
+        advert.hides = true;
+        render();
+        const quint64 drawn = Shape::rastersMade();
+        stage.animate([](double) {}, 0, 1, 0.5);
+        int slices = 0;
+        while (stage.prepare(size)) QVERIFY(++slices < 40);
+        QVERIFY(Shape::rastersMade() > drawn);
+        const quint64 made = Shape::rastersMade();
+        advert.hides = false;
+        render();
+        QCOMPARE(Shape::rastersMade(), made);
+        QVERIFY(image.pixelColor(120, 200) != Stage::kBackdrop);
     }
 
     void tapPointReachesTheObject() {
