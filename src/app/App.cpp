@@ -190,22 +190,30 @@ void App::planScreensAhead() {
     auto page = [&s](int picture) { return &s.pictures[size_t(picture - 1)].pageLayout.root(); };
     // The title leads to the first selection screen; a selection screen to its first card's
     // picture, home, its other pictures (which share most of their art with the first) and
-    // the other selection screen; a page to its result and the frog dancing on it (back leads
-    // to an interlude, read only when entered).
-    screensAhead_.insert(&awal_.root(), {&s.pilih1.root()});
+    // the other selection screen; a page to its result, the frog dancing on it and the
+    // interlude back leads to (the result screen never rests: nothing is made ahead there).
+    screensAhead_.insert(&awal_.root(), {{&s.pilih1.root()}});
     for (const int screen : {1, 2}) {
         std::vector<Clip*> ahead;
         for (const PictureCatalogue::Entry& entry : PictureCatalogue::kEntries)
             if (entry.selectionScreen == screen) ahead.push_back(page(entry.picture));
         ahead.insert(ahead.begin() + 1, &awal_.root());
         ahead.push_back(screen == 1 ? &s.pilih2.root() : &s.pilih1.root());
-        screensAhead_.insert(screen == 1 ? &s.pilih1.root() : &s.pilih2.root(), ahead);
+        screensAhead_.insert(screen == 1 ? &s.pilih1.root() : &s.pilih2.root(), {ahead});
     }
     // The frog joins the result screen as it is entered, so it is made ready on its own.
     Clip& frog = s.celebration.get<Clip>(QStringLiteral("kodok"));
-    for (const Picture& picture : s.pictures)
-        screensAhead_.insert(&picture.pageLayout.root(), {&picture.resultLayout.root(), &frog});
-    stage_.setScreensAhead([this](const Clip& screen) { return screensAhead_.value(&screen); });
+    for (size_t i = 0; i < s.pictures.size(); ++i) {
+        const Picture& picture = s.pictures[i];
+        const QString back = PictureCatalogue::label(PictureCatalogue::kEntries[i].backTarget);
+        screensAhead_.insert(&picture.pageLayout.root(),
+                             {{&picture.resultLayout.root(), &frog}, timeline_.frameOf(back)});
+    }
+    stage_.setScreensAhead([this](const Clip& screen) {
+        Ahead ahead = screensAhead_.value(&screen);
+        if (ahead.interlude) ahead.built.push_back(timeline_.madeAhead(ahead.interlude));
+        return ahead.built;
+    });
 }
 
 void App::hangInterlude(int first, int last, const QString& name, std::optional<Layout>& tree) {

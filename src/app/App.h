@@ -125,7 +125,12 @@ private:
     AdPlacements ads_;
     TitleScreen title_;
     std::unique_ptr<Screens> screens_;
-    // What a tap on each screen leads to, most likely first (see Stage::setScreensAhead).
-    QHash<const Clip*, std::vector<Clip*>> screensAhead_;
+    // What a tap on each screen leads to, most likely first (see Stage::setScreensAhead); last,
+    // the interlude it may lead to, whose tree is read ahead when its turn comes.
+    struct Ahead {
+        std::vector<Clip*> built;
+        int interlude = 0;  // its first frame; none
+    };
+    QHash<const Clip*, Ahead> screensAhead_;
     std::future<ScreenLayouts> reading_;  // last: a reading still under way is waited for first
 };

@@ -59,7 +59,8 @@ private slots:
     }
 
     // An interlude whose tree is made when it is entered and let go when it ends: made anew
-    // each time it is entered from elsewhere, kept while a move stays inside it.
+    // each time it is entered from elsewhere, kept while a move stays inside it. Made ahead
+    // of its entry, the entry takes that tree; let go if another scene is entered first.
     void aMadeSceneHoldsItsTreeOnlyWhileItIsShown() {
         Timeline timeline(20);
         timeline.addLabel(QStringLiteral("screen"), 2);
@@ -109,6 +110,24 @@ private slots:
         QCOMPARE(made, 2);
         QCOMPARE(timeline.currentScene(), tree.get());
         QCOMPARE(tree->currentFrame(), 1);
+
+        timeline.move(QStringLiteral("screen"));
+        QCOMPARE(timeline.madeAhead(2), &screen);
+        Clip* const ahead = timeline.madeAhead(11);
+        QCOMPARE(made, 3);
+        QCOMPARE(ahead, tree.get());
+        QCOMPARE(timeline.currentScene(), &screen);
+        timeline.move(QStringLiteral("interlude"));
+        QCOMPARE(made, 3);
+        QCOMPARE(letGo, 2);
+        timeline.move(QStringLiteral("screen"));
+        QCOMPARE(letGo, 3);
+        timeline.madeAhead(10);
+        timeline.move(QStringLiteral("screen"));
+        QCOMPARE(made, 4);
+        QCOMPARE(letGo, 4);
+        QVERIFY(!tree);
+        QCOMPARE(timeline.sceneAt(10), nullptr);
     }
 
     void scenesStepThroughTheirRootsFrames() {

@@ -12,11 +12,14 @@ class ScreenFlowTest : public QObject {
 
     std::unique_ptr<Harness> h;
 
-    // Rests on the screen as a window does: frames drawn, then every slice of its idle work.
+    // Rests on the screen as a window does: frames drawn until nothing moves (an interlude
+    // plays into the screen after it), then every slice of its idle work.
     void restOnScreen() {
         const QSize size(Stage::kDesignWidth, Stage::kDesignHeight);
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        for (int frame = 0; frame < 4 * Stage::kTicksPerSecond; ++frame) {
+        for (int frame = 0;
+             frame == 0 || (frame < 10 * Stage::kTicksPerSecond && h->stage().isAnimating());
+             ++frame) {
             h->frames(1);
             QPainter painter(&image);
             h->stage().render(painter, size);
@@ -44,16 +47,15 @@ private slots:
     }
 
     // A screen at rest makes the first frame of what its buttons lead to while the app waits
-    // for a tap, so the new screen is on show at once: play, a card, home, OK.
+    // for a tap, so the new screen is on show at once: play, home, a card, back, OK.
     void aTapsNewScreenIsDrawnFromRastersMadeBeforeIt() {
         h->toTitle();
         const struct {
             const char* button;
             const char* leadsTo;
-        } taps[] = {{"btn_mulai", "pilih1"},
-                    {"btn_kembaliawal1", "awal"},
-                    {"btn_mulai", "pilih1"},
-                    {"btnkepc_1", "pc_1"}};
+        } taps[] = {{"btn_mulai", "pilih1"},        {"btn_kembaliawal1", "awal"},
+                    {"btn_mulai", "pilih1"},        {"btnkepc_1", "pc_1"},
+                    {"btnkembalipc_1", "loading1"}, {"btnkepc_1", "pc_1"}};
         for (const auto& tap : taps) {
             restOnScreen();
             QCOMPARE(rastersMadeByTap(QString::fromLatin1(tap.button)), quint64(0));

@@ -75,6 +75,17 @@ Clip* Timeline::sceneAt(int frame) const {
     return scene ? scene->second.root : nullptr;
 }
 
+Clip* Timeline::madeAhead(int frame) {
+    auto* const entry = sceneCovering(scenes_, frame);
+    if (!entry) return nullptr;
+    Scene& scene = entry->second;
+    if (!scene.root && scene.make) {
+        scene.root = &scene.make();
+        scene.ahead = true;
+    }
+    return scene.root;
+}
+
 void Timeline::enter(int frame, bool byMove) {
     auto* const leftEntry = sceneCovering(scenes_, current_);
     Scene* left = leftEntry ? &leftEntry->second : nullptr;
@@ -86,6 +97,13 @@ void Timeline::enter(int frame, bool byMove) {
         left->letGo();
         left->root = nullptr;
     }
+    for (auto& [first, other] : scenes_)
+        if (other.ahead && &other != scene) {
+            other.letGo();
+            other.root = nullptr;
+            other.ahead = false;
+        }
+    if (scene) scene->ahead = false;
     if (scene) {
         if (!scene->root) scene->root = &scene->make();
         Clip& root = *scene->root;

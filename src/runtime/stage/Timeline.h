@@ -43,6 +43,9 @@ public:
     Clip* currentScene() const { return sceneAt(current_); }
     // The root of the scene shown on `frame`, if any.
     Clip* sceneAt(int frame) const;
+    // The same, with a made scene's tree made now if it is let go: ahead of its entry, while
+    // the app waits. If the timeline enters another scene first, it is let go as it does.
+    Clip* madeAhead(int frame);
 
 private:
     struct Scene {
@@ -50,6 +53,7 @@ private:
         Clip* root;  // null while a made scene is let go
         std::function<Clip&()> make;
         std::function<void()> letGo;
+        bool ahead = false;  // made before it was entered
     };
     // A move always enters its screen anew; playback enters a scene when it crosses into it.
     void enter(int frame, bool byMove);
