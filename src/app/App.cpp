@@ -191,7 +191,7 @@ void App::planScreensAhead() {
     // The title leads to the first selection screen; a selection screen to its first card's
     // picture, home, its other pictures (which share most of their art with the first) and
     // the other selection screen; a page to its result, the frog dancing on it and the
-    // interlude back leads to (the result screen never rests: nothing is made ahead there).
+    // interlude back leads to; a result to the interlude next leads to.
     screensAhead_.insert(&awal_.root(), {{&s.pilih1.root()}});
     for (const int screen : {1, 2}) {
         std::vector<Clip*> ahead;
@@ -205,9 +205,12 @@ void App::planScreensAhead() {
     Clip& frog = s.celebration.get<Clip>(QStringLiteral("kodok"));
     for (size_t i = 0; i < s.pictures.size(); ++i) {
         const Picture& picture = s.pictures[i];
-        const QString back = PictureCatalogue::label(PictureCatalogue::kEntries[i].backTarget);
+        const PictureCatalogue::Entry& entry = PictureCatalogue::kEntries[i];
+        const QString back = PictureCatalogue::label(entry.backTarget);
+        const QString next = PictureCatalogue::label(entry.nextTarget);
         screensAhead_.insert(&picture.pageLayout.root(),
                              {{&picture.resultLayout.root(), &frog}, timeline_.frameOf(back)});
+        screensAhead_.insert(&picture.resultLayout.root(), {{}, timeline_.frameOf(next)});
     }
     stage_.setScreensAhead([this](const Clip& screen) {
         Ahead ahead = screensAhead_.value(&screen);

@@ -1,5 +1,7 @@
 #include <QPainter>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 
 #include "TreeStage.h"
 #include "display/Clip.h"
@@ -497,7 +499,7 @@ private slots:
         QCOMPARE(Shape::rastersMade(), drawn + 4);
     }
 
-    // The first frame of a screen a tap leads to is made while nothing moves, one slice at a
+    // The first frame of a screen a tap leads to is made while the app waits, one slice at a
     // time, so the tap's new screen is drawn from rasters already made; what it shares with
     // the screen on show (here all its art but a tint) is not made twice. After the change the
     // screen left lets go of its rasters, and its own screens ahead are not made again.
@@ -520,14 +522,7 @@ private slots:
         const auto& ringArt = static_cast<const Shape&>(
             *screens.one.get<Clip>(QStringLiteral("ring")).children().front());
         QVERIFY(ringArt.holdsRaster());
-        // A pop-in under way: nothing of the next screen yet.
         const quint64 drawn = Shape::rastersMade();
-        stage.animate([](double) {}, 0, 1, 0.5);
-        while (stage.prepare(size)) {
-        }
-        QCOMPARE(Shape::rastersMade(), drawn);
-        screens.clock.advance(1.0);
-        stage.tick();
         int slices = 0;
         while (stage.prepare(size)) QVERIFY(++slices < 40);
         QVERIFY(slices > 0);
@@ -542,6 +537,59 @@ private slots:
         QVERIFY(!ringArt.holdsRaster());
         QVERIFY(static_cast<const Shape&>(*two.find(QStringLiteral("ring"))->children().front())
                     .holdsRaster());
+    }
+
+    // While the screen on show animates, the art of the screen ahead is rasterised on another
+    // thread, one shape at a time: a slice only starts it or takes it in, and the new screen is
+    // drawn without rasterising once all of it is in.
+    void whileTheScreenAnimatesTheScreenAheadIsRasterisedBehind() {
+        TwoScreens screens;
+        Stage& stage = screens.stage;
+        const QSize size(1280, 720);
+        auto own = std::make_unique<Shape>(QByteArray(
+            "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='300'><g id='content'>"
+            "<rect x='600' y='300' width='400' height='300' fill='#1e88e5'/></g></svg>"));
+        const Shape& art = *own;
+        screens.two.root().addChild(std::move(own));
+        stage.setScreensAhead([&](const Clip& screen) {
+            return &screen == &screens.one.root() ? std::vector{&screens.two.root()}
+                                                  : std::vector<Clip*>{};
+        });
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        auto render = [&] {
+            QPainter painter(&image);
+            stage.render(painter, size);
+        };
+        render();
+        stage.animate([](double) {}, 0, 1, 60);
+        // Every thread of the pool held, so the raster waits for one: nothing of it can be
+        // made in a slice, whatever the machine's speed.
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        QSemaphore held;
+        for (int t = 0; t < pool.maxThreadCount(); ++t) pool.start([&held] { held.acquire(); });
+        // Let go on every way out, a failed check too.
+        struct Release {
+            QThreadPool& pool;
+            QSemaphore& held;
+            void now() {
+                held.release(pool.maxThreadCount() - held.available());
+                pool.waitForDone();
+            }
+            ~Release() { now(); }
+        } release{pool, held};
+        int slices = 0;
+        while (!Shape::rasterisingBehind() && stage.prepare(size)) QVERIFY(++slices < 40);
+        QVERIFY(Shape::rasterisingBehind());
+        QVERIFY(!art.holdsRaster());
+        QVERIFY(!stage.prepare(size));  // waits for it
+        release.now();
+        while (stage.prepare(size)) QVERIFY(++slices < 80);
+        QVERIFY(art.holdsRaster());
+        const quint64 made = Shape::rastersMade();
+        screens.timeline.move(QStringLiteral("two"));
+        render();
+        QCOMPARE(Shape::rastersMade(), made);
+        QCOMPARE(image.pixelColor(800, 450), QColor(0x1e, 0x88, 0xe5));
     }
 
     // A screen under an advert that hides it is not drawn, but its first frame is made
@@ -559,11 +607,13 @@ private slots:
         };
         advert.hides = true;
         render();
-        const quint64 drawn = Shape::rastersMade();
+        const auto& ringArt = static_cast<const Shape&>(
+            *screens.one.get<Clip>(QStringLiteral("ring")).children().front());
+        QVERIFY(!ringArt.holdsRaster());
         stage.animate([](double) {}, 0, 1, 0.5);
         int slices = 0;
         while (stage.prepare(size)) QVERIFY(++slices < 40);
-        QVERIFY(Shape::rastersMade() > drawn);
+        QVERIFY(ringArt.holdsRaster());
         const quint64 made = Shape::rastersMade();
         advert.hides = false;
         render();

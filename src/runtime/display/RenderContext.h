@@ -30,6 +30,10 @@ public:
     // parts or hit masks: for a screen not yet entered, which a tap may bring up next.
     void prepareFirstFrameOnly() { firstFrameOnly_ = true; }
     bool preparesFirstFrameOnly() const { return firstFrameOnly_; }
+    // While the screen on show animates: art is rasterised on another thread, one shape at a
+    // time (see Shape::rasterisingBehind), so that no slice keeps a frame waiting.
+    void rasteriseBehind() { behind_ = true; }
+    bool rastersBehind() const { return behind_; }
     // Inside a subtree rasterised ahead, while preparing; and inside an object there that
     // answers taps.
     bool ahead() const { return ahead_; }
@@ -66,6 +70,7 @@ private:
     double rasterScale_;
     bool keepRasters_;
     bool firstFrameOnly_ = false;
+    bool behind_ = false;
     bool ahead_ = false;
     bool answersTaps_ = false;
     QRectF drawn_;  // covered so far by the object being drawn

@@ -2,6 +2,9 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
 #include <cmath>
 
 #include "display/RenderContext.h"
@@ -167,8 +170,12 @@ constexpr double kFarthestRasterPixel = 1 << 15;
 }  // namespace
 
 QImage Shape::render(double scale, QPoint* origin, QImage::Format format) const {
+    return renderArt(renderer(), artBounds(), scale, origin, format);
+}
+
+QImage Shape::renderArt(QSvgRenderer& renderer, QRectF bounds, double scale, QPoint* origin,
+                        QImage::Format format) {
     // One spare device pixel on each side keeps antialiased edges and strokes whole.
-    const QRectF bounds = artBounds();
     const double left = std::floor(bounds.left() * scale) - 2;
     const double top = std::floor(bounds.top() * scale) - 2;
     const double right = std::ceil(bounds.right() * scale) + 2;
@@ -187,8 +194,59 @@ QImage Shape::render(double scale, QPoint* origin, QImage::Format format) const 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(-area.topLeft());
     painter.scale(scale, scale);
-    renderer().render(&painter, bounds);
+    renderer.render(&painter, bounds);
     return image;
+}
+
+namespace {
+
+// The one raster made on a thread of Qt's pool while the screen animates. Its own renderer
+// reads its own copy of the art: nothing of the shape that asked for it is touched there, so
+// the shape may go before it is done.
+struct RasterBehind {
+    QByteArray svg;
+    QRectF bounds;
+    double scale;
+    double deviceScale;
+    SharedRasters::Raster raster;
+    std::atomic<bool> done = false;
+};
+std::shared_ptr<RasterBehind> rasterBehind;
+
+}  // namespace
+
+void Shape::rasteriseBehind(double deviceScale) const {
+    auto job = std::make_shared<RasterBehind>();
+    job->svg = svg_;
+    job->bounds = artBounds();
+    job->scale = deviceScale * placedScale();
+    job->deviceScale = deviceScale;
+    rasterBehind = job;
+    // Qt's raster engine does not hand a fill made in one of its pool's threads to the others,
+    // so this wakes one thread, not a dozen; at idle priority, it takes no time from frames.
+    QThreadPool::globalInstance()->start([job] {
+        QThread::currentThread()->setPriority(QThread::IdlePriority);
+        QSvgRenderer renderer(job->svg);
+        if (!job->bounds.isEmpty()) renderer.setViewBox(job->bounds);
+        job->raster.image = renderArt(renderer, job->bounds, job->scale, &job->raster.origin,
+                                      QImage::Format_ARGB32_Premultiplied);
+        QThread::currentThread()->setPriority(QThread::NormalPriority);
+        job->done.store(true, std::memory_order_release);
+    });
+}
+
+bool Shape::rasterisingBehind() {
+    if (!rasterBehind) return false;
+    if (!rasterBehind->done.load(std::memory_order_acquire)) return true;
+    const RasterBehind& job = *rasterBehind;
+    // Drawn meanwhile, the art was rasterised where it was drawn.
+    if (!sharedRasters().find(job.svg, job.scale)) {
+        ++rastersMadeSoFar;
+        rasterBytesMadeSoFar += quint64(job.raster.image.sizeInBytes());
+        sharedRasters().add(job.svg, job.scale, job.deviceScale, job.raster);
+    }
+    rasterBehind.reset();
+    return false;
 }
 
 QImage Shape::tinted(QImage image, QColor tint) {
@@ -276,6 +334,11 @@ bool Shape::prepare(RenderContext& context) const {
         drawing_ && drawing_->rasterScale == scale * placedScale() && drawing_->rasterTint == tint;
     const bool maskHeld = !context.answersTaps() || (drawing_ && drawing_->hitMaskMade);
     if (held && maskHeld) return false;
+    if (context.rastersBehind() && !held && !sharedRasters().find(svg_, scale * placedScale())) {
+        if (artBounds().isEmpty()) return false;
+        rasteriseBehind(scale);
+        return true;
+    }
     // Reading the art, rasterising it and making its mask are slices of their own: input waits
     // for one of them at most.
     const bool needsArt =

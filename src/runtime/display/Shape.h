@@ -12,10 +12,11 @@
 // Static vector art between named objects. Its SVG is parsed when first needed (most frames
 // of a long animation are not needed at start-up), then rasterised at the scale it is drawn
 // at and kept until that scale or its tint changes, so a still frame is a few image blits.
-// Leaving the screen lets go of both the parsed art and the rasters: only the screen on show
-// holds memory beyond the SVG text. Shapes with the same art share one raster: art that recurs
-// from frame to frame of an animation, only placed anew, is rasterised once, and art that
-// screens have in common (every page's backdrop and palette) passes from one to the next.
+// Leaving the screen lets go of both the parsed art and the rasters: only the screen on show,
+// and what was made ready of the screens a tap on it leads to, hold memory beyond the SVG
+// text. Shapes with the same art share one raster: art that recurs from frame to frame of an
+// animation, only placed anew, is rasterised once, and art that screens have in common (every
+// page's backdrop and palette) passes from one to the next.
 class Shape : public DisplayObject {
 public:
     // `svg` is a complete document whose art lies in a group with the id "content". Art that
@@ -54,6 +55,9 @@ public:
     static quint64 rastersMade();
     // The bytes of art rasterised so far, for keeping what is made ahead within a budget.
     static quint64 rasterBytesMade();
+    // Whether the art prepared last behind the frames (see RenderContext::rastersBehind) is
+    // still being rasterised; the raster is taken in once it is done.
+    static bool rasterisingBehind();
 
     // Whether the art covers this point of own coordinates (any alpha above zero).
     bool covers(QPointF local) const;
@@ -75,6 +79,10 @@ private:
     // pixels.
     QImage render(double scale, QPoint* origin,
                   QImage::Format format = QImage::Format_ARGB32_Premultiplied) const;
+    static QImage renderArt(QSvgRenderer& renderer, QRectF bounds, double scale, QPoint* origin,
+                            QImage::Format format);
+    // Starts rasterising the art for `deviceScale` on another thread, into the shared rasters.
+    void rasteriseBehind(double deviceScale) const;
     static QImage tinted(QImage image, QColor tint);
 
     // What drawing and hit testing keep between frames, made when first needed and let go

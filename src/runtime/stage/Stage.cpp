@@ -264,12 +264,17 @@ bool Stage::prepare(QSize output, double pixelRatio) {
     if (screenHidden()) return prepareFirstFrame(*root, scale);
     RenderContext context(scale);
     if (context.prepareChild(*root)) return true;
+    if (!screensAhead_) return false;
     // A slice can take longer than a frame leaves room for (a backdrop rasterised whole):
-    // not while anything moves, which would miss a frame for it.
-    if (!screensAhead_ || isAnimating()) return false;
+    // while anything moves, art is rasterised on another thread, a shape at a time.
+    const bool moving = isAnimating();
+    const quint64 before = Shape::rasterBytesMade();
+    const bool busy = Shape::rasterisingBehind();
+    bytesAhead_ += Shape::rasterBytesMade() - before;
+    if (moving && busy) return false;
     for (Clip* next : screensAhead_(*root)) {
         if (bytesAhead_ >= quint64(kMostBytesAhead)) return false;
-        if (prepareFirstFrame(*next, scale)) {
+        if (prepareFirstFrame(*next, scale, moving)) {
             if (std::find(preparedAhead_.begin(), preparedAhead_.end(), next) ==
                 preparedAhead_.end())
                 preparedAhead_.push_back(next);
@@ -279,9 +284,10 @@ bool Stage::prepare(QSize output, double pixelRatio) {
     return false;
 }
 
-bool Stage::prepareFirstFrame(Clip& screen, double scale) {
+bool Stage::prepareFirstFrame(Clip& screen, double scale, bool behind) {
     RenderContext context(scale);
     context.prepareFirstFrameOnly();
+    if (behind) context.rasteriseBehind();
     const quint64 before = Shape::rasterBytesMade();
     const bool worked = context.prepareChild(screen);
     bytesAhead_ += Shape::rasterBytesMade() - before;

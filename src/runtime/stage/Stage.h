@@ -65,9 +65,11 @@ public:
     // DisplayObject::setRasterisedAhead), at the scale the screen was last drawn at in `output`:
     // one shape's reading or rasterising (a few milliseconds for the largest of this app's),
     // for a window with time to spare. Returns whether more is left. Nothing is done for a
-    // screen not drawn as it stands, nor at another size. Then, while nothing moves, the first
-    // frames of the screens ahead (see setScreensAhead), so that a tap's new screen is blits;
-    // and the first frame of a screen hidden under an overlay, for when the overlay goes.
+    // screen not drawn as it stands, nor at another size. Then the first frames of the screens
+    // ahead (see setScreensAhead), so that a tap's new screen is blits: while anything moves,
+    // their art is rasterised on another thread, one shape at a time, and a slice returns
+    // false while it is; and the first frame of a screen hidden under an overlay, for when the
+    // overlay goes.
     bool prepare(QSize output, double pixelRatio = 1.0);
     // The screens a tap on `screen` may lead to, most likely first. Their first frames are
     // prepared in that order, within kMostBytesAhead of new rasters, and let go when another
@@ -120,8 +122,9 @@ private:
     // stay below the raster engine's threshold for its thread pool.
     static constexpr int kBandRows = 64;
     void paint(QPainter& painter, QSize output, double pixelRatio, QRect area);
-    // One slice of the work of preparing `screen`'s first frame at `scale`; false when done.
-    bool prepareFirstFrame(Clip& screen, double scale);
+    // One slice of the work of preparing `screen`'s first frame at `scale`, its art rasterised
+    // on another thread if `behind`; false when done.
+    bool prepareFirstFrame(Clip& screen, double scale, bool behind = false);
     // Lets go of the screen drawn before the one on show, and of the screens prepared ahead
     // but that one: after it is drawn, so that the rasters it shares with them stay, and after
     // its first frame is on the output (the next slice or frame), which must not wait for it.
