@@ -191,7 +191,8 @@ void App::planScreensAhead() {
     // The title leads to the first selection screen; a selection screen to its first card's
     // picture, home, its other pictures (which share most of their art with the first) and
     // the other selection screen; a page to its result, the frog dancing on it and the
-    // interlude back leads to; a result to the interlude next leads to.
+    // interlude back leads to; a result to the interlude next leads to; an interlude to the
+    // selection screen it plays into.
     screensAhead_.insert(&awal_.root(), {{&s.pilih1.root()}});
     for (const int screen : {1, 2}) {
         std::vector<Clip*> ahead;
@@ -213,6 +214,10 @@ void App::planScreensAhead() {
         screensAhead_.insert(&picture.resultLayout.root(), {{}, timeline_.frameOf(next)});
     }
     stage_.setScreensAhead([this](const Clip& screen) {
+        // The interludes' trees are read anew for each showing.
+        for (const auto& [interlude, into] : {std::pair{&screens_->loading1, &screens_->pilih1},
+                                              std::pair{&screens_->loading2, &screens_->pilih2}})
+            if (*interlude && &screen == &(*interlude)->root()) return std::vector{&into->root()};
         Ahead ahead = screensAhead_.value(&screen);
         if (ahead.interlude) ahead.built.push_back(timeline_.madeAhead(ahead.interlude));
         return ahead.built;

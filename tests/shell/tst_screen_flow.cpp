@@ -1,5 +1,7 @@
 #include <QPainter>
 #include <QTest>
+#include <QThreadPool>
+#include <optional>
 
 #include "AppFrames.h"
 #include "Harness.h"
@@ -73,6 +75,34 @@ private slots:
         QPainter painter(&image);
         h->stage().render(painter, size);
         QCOMPARE(Shape::rastersMade(), before);
+    }
+
+    // An interlude makes the selection screen it plays into while it plays, one shape at a
+    // time between its frames: its end shows that screen without rasterising.
+    void anInterludeEndsOnASelectionScreenMadeWhileItPlayed() {
+        h->toTitle();
+        restOnScreen();
+        QVERIFY(h->tap(QStringLiteral("btn_mulai")));
+        restOnScreen();
+        QVERIFY(h->tap(QStringLiteral("btnkepc_1")));
+        restOnScreen();
+        QVERIFY(h->tap(QStringLiteral("btnkembalipc_1")));
+        QCOMPARE(h->label(), QStringLiteral("loading1"));
+        const QSize size(Stage::kDesignWidth, Stage::kDesignHeight);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        std::optional<quint64> madeAtEnd;
+        for (int frame = 0; frame < 20 * Stage::kTicksPerSecond && !madeAtEnd; ++frame) {
+            // One slice between frames, as a window gives while anything moves, and the
+            // raster it started done by the next.
+            h->stage().prepare(size);
+            QThreadPool::globalInstance()->waitForDone();
+            const quint64 before = Shape::rastersMade();
+            h->frames(1);
+            QPainter painter(&image);
+            h->stage().render(painter, size);
+            if (h->label() == QStringLiteral("pilih1")) madeAtEnd = Shape::rastersMade() - before;
+        }
+        QCOMPARE(madeAtEnd, std::optional<quint64>(0));
     }
 
     void theIntroPlays99TicksIntoTheTitle() {
