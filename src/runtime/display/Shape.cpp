@@ -334,15 +334,16 @@ bool Shape::prepare(RenderContext& context) const {
         drawing_ && drawing_->rasterScale == scale * placedScale() && drawing_->rasterTint == tint;
     const bool maskHeld = !context.answersTaps() || (drawing_ && drawing_->hitMaskMade);
     if (held && maskHeld) return false;
-    if (context.rastersBehind() && !held && !sharedRasters().find(svg_, scale * placedScale())) {
+    // Looked up once: the key hashes the whole of the art's SVG.
+    const bool toRasterise = !held && !sharedRasters().find(svg_, scale * placedScale());
+    if (context.rastersBehind() && toRasterise) {
         if (artBounds().isEmpty()) return false;
         rasteriseBehind(scale);
         return true;
     }
     // Reading the art, rasterising it and making its mask are slices of their own: input waits
     // for one of them at most.
-    const bool needsArt =
-        !maskHeld || (!held && !sharedRasters().find(svg_, scale * placedScale()));
+    const bool needsArt = !maskHeld || toRasterise;
     if (!(drawing_ && drawing_->renderer) && needsArt) {
         renderer();
         return true;

@@ -103,8 +103,8 @@ void Timeline::enter(int frame, bool byMove) {
             other.root = nullptr;
             other.ahead = false;
         }
-    if (scene) scene->ahead = false;
     if (scene) {
+        scene->ahead = false;
         if (!scene->root) scene->root = &scene->make();
         Clip& root = *scene->root;
         root.gotoAndStop(frame - entry->first + 1);
