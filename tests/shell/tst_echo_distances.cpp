@@ -2,6 +2,7 @@
 #include <QSet>
 #include <QTest>
 #include <cmath>
+#include <limits>
 
 #include "AppFrames.h"
 #include "Harness.h"
@@ -41,11 +42,30 @@ class EchoDistancesTest : public QObject {
         return cells;
     }
 
+    // Marks the grid cells inside the box of every object under `object` that answers taps:
+    // the hit test finds one only inside its drawn box, so the cells elsewhere (most of a
+    // result screen's 3,594 shapes' worth of walking, a cell at a time) need no hit test.
+    static void markAnswering(const DisplayObject& object, std::vector<bool>& marked) {
+        if (object.tapHandlerCount() > 0) {
+            const QRect box =
+                object.globalTransform().mapRect(object.contentBounds()).toAlignedRect();
+            for (int row = std::max(0, box.top() / kStep);
+                 row <= std::min(kRows - 1, box.bottom() / kStep); ++row)
+                for (int column = std::max(0, box.left() / kStep);
+                     column <= std::min(kColumns - 1, box.right() / kStep); ++column)
+                    marked[row * kColumns + column] = true;
+        }
+        for (const DisplayObject* child : object.drawnChildren()) markAnswering(*child, marked);
+    }
+
     // The grid cells where a tap reaches an object that answers taps, on the screen on show.
     static std::vector<std::pair<QPoint, const DisplayObject*>> answering(const Stage& stage) {
+        std::vector<bool> marked(kColumns * kRows);
+        markAnswering(*stage.screen(), marked);
         std::vector<std::pair<QPoint, const DisplayObject*>> cells;
         for (int row = 0; row < kRows; ++row)
             for (int column = 0; column < kColumns; ++column) {
+                if (!marked[row * kColumns + column]) continue;
                 const DisplayObject* hit = stage.hitTest(cell(column, row));
                 if (hit && hit->tapHandlerCount() > 0) cells.emplace_back(QPoint(column, row), hit);
             }
@@ -64,16 +84,23 @@ class EchoDistancesTest : public QObject {
             if (!inside.contains({p.x() - 1, p.y()}) || !inside.contains({p.x() + 1, p.y()}) ||
                 !inside.contains({p.x(), p.y() - 1}) || !inside.contains({p.x(), p.y() + 1}))
                 edge.push_back(p);
-        Nearest best;
+        // Squared distances in cells compare as the distances do, without a root per pair.
+        int bestSquared = std::numeric_limits<int>::max();
+        const DisplayObject* bestTarget = nullptr;
         for (const auto& [at, target] : targets) {
             if (skip.match(target->name()).hasMatch()) continue;
             if (inside.contains({at.x(), at.y()})) return {0.0, target->path()};
             for (QPoint p : edge) {
-                const double d = std::hypot(p.x() - at.x(), p.y() - at.y()) * kStep;
-                if (d < best.distance) best = {d, target->path()};
+                const QPoint apart = p - at;
+                const int squared = apart.x() * apart.x() + apart.y() * apart.y();
+                if (squared < bestSquared) {
+                    bestSquared = squared;
+                    bestTarget = target;
+                }
             }
         }
-        return best;
+        if (!bestTarget) return {};
+        return {std::sqrt(double(bestSquared)) * kStep, bestTarget->path()};
     }
 
     std::unique_ptr<Harness> h;
