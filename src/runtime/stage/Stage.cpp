@@ -402,15 +402,15 @@ std::optional<QPointF> Stage::tapPoint(const DisplayObject& object) const {
     if (box.isEmpty()) return std::nullopt;
     // A grid of about 4,000 points over the box, tried from the centre outwards.
     const double step = std::max(1.0, std::sqrt(box.width() * box.height() / 4000.0));
-    std::vector<QPointF> points;
+    // Each point's distance is worked out once, not at every comparison of the sort.
+    const QPointF centre = box.center();
+    std::vector<std::pair<double, QPointF>> points;
     for (double y = box.top() + step / 2; y < box.bottom(); y += step)
         for (double x = box.left() + step / 2; x < box.right(); x += step)
-            points.emplace_back(x, y);
-    const QPointF centre = box.center();
-    std::sort(points.begin(), points.end(), [&](QPointF a, QPointF b) {
-        return QLineF(a, centre).length() < QLineF(b, centre).length();
-    });
-    for (QPointF p : points)
+            points.emplace_back(QLineF(QPointF(x, y), centre).length(), QPointF(x, y));
+    std::sort(points.begin(), points.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, p] : points)
         if (hitTest(p) == &object) return p;
     return std::nullopt;
 }
