@@ -2,6 +2,7 @@
 //
 // A seeded random run through the real app (see Monkey.h); the same arguments replay a run
 // exactly. Exit status 0 when every rule held, 1 when one broke, 2 on bad arguments.
+#include <unistd.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
+#include <cstdlib>
 
 #include "Monkey.h"
 
@@ -34,6 +36,14 @@ int usage(const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The heap checks count the bytes in use; glibc's cache of freed blocks in each thread
+    // counts as in use too, and each of Qt's pool threads that rasterises art fills its own:
+    // up to half a MiB over a run that is no growth of the app's. The cache is turned off,
+    // which glibc reads only as a program starts, so the run starts again with it.
+    if (!qEnvironmentVariableIsSet("GLIBC_TUNABLES")) {
+        setenv("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0", 1);
+        execv("/proc/self/exe", argv);
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     qInstallMessageHandler(quietDebugLines);
