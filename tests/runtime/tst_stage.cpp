@@ -75,6 +75,21 @@ class StageTest : public QObject {
         }
     };
 
+    // Every thread of Qt's pool kept busy until now() or the end of the scope, a failed check's
+    // too: work started there waits, whatever the machine's speed.
+    struct PoolHeld {
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        QSemaphore held;
+        PoolHeld() {
+            for (int t = 0; t < pool.maxThreadCount(); ++t) pool.start([this] { held.acquire(); });
+        }
+        void now() {
+            held.release(pool.maxThreadCount() - held.available());
+            pool.waitForDone();
+        }
+        ~PoolHeld() { now(); }
+    };
+
 private slots:
     void init() { tree_.load(QStringLiteral("tree.svg")); }
 
@@ -540,17 +555,24 @@ private slots:
     }
 
     // While the screen on show animates, the art of the screen ahead is rasterised on another
-    // thread, one shape at a time: a slice only starts it or takes it in, and the new screen is
-    // drawn without rasterising once all of it is in.
+    // thread, all of it in one go: a slice only starts it or takes it in, and the new screen is
+    // drawn without rasterising once it is in.
     void whileTheScreenAnimatesTheScreenAheadIsRasterisedBehind() {
         TwoScreens screens;
         Stage& stage = screens.stage;
         const QSize size(1280, 720);
-        auto own = std::make_unique<Shape>(QByteArray(
-            "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='300'><g id='content'>"
-            "<rect x='600' y='300' width='400' height='300' fill='#1e88e5'/></g></svg>"));
-        const Shape& art = *own;
-        screens.two.root().addChild(std::move(own));
+        auto ownArt = [&screens](const char* rect) {
+            auto own = std::make_unique<Shape>(
+                "<svg xmlns='http://www.w3.org/2000/svg' width='1280' height='720'>"
+                "<g id='content'>" +
+                QByteArray(rect) + "</g></svg>");
+            const Shape& art = *own;
+            screens.two.root().addChild(std::move(own));
+            return &art;
+        };
+        const Shape& art =
+            *ownArt("<rect x='600' y='300' width='400' height='300' fill='#1e88e5'/>");
+        const Shape& more = *ownArt("<circle cx='200' cy='600' r='50' fill='#43a047'/>");
         stage.setScreensAhead([&](const Clip& screen) {
             return &screen == &screens.one.root() ? std::vector{&screens.two.root()}
                                                   : std::vector<Clip*>{};
@@ -564,32 +586,63 @@ private slots:
         stage.animate([](double) {}, 0, 1, 60);
         // Every thread of the pool held, so the raster waits for one: nothing of it can be
         // made in a slice, whatever the machine's speed.
-        QThreadPool& pool = *QThreadPool::globalInstance();
-        QSemaphore held;
-        for (int t = 0; t < pool.maxThreadCount(); ++t) pool.start([&held] { held.acquire(); });
-        // Let go on every way out, a failed check too.
-        struct Release {
-            QThreadPool& pool;
-            QSemaphore& held;
-            void now() {
-                held.release(pool.maxThreadCount() - held.available());
-                pool.waitForDone();
-            }
-            ~Release() { now(); }
-        } release{pool, held};
+        PoolHeld release;
         int slices = 0;
         while (!Shape::rasterisingBehind() && stage.prepare(size)) QVERIFY(++slices < 40);
         QVERIFY(Shape::rasterisingBehind());
         QVERIFY(!art.holdsRaster());
         QVERIFY(!stage.prepare(size));  // waits for it
         release.now();
+        // The one batch held both pieces: the slice that takes it in leaves nothing to make.
+        const quint64 before = Shape::rastersMade();
+        stage.prepare(size);
+        QCOMPARE(Shape::rastersMade(), before + 2);
         while (stage.prepare(size)) QVERIFY(++slices < 80);
+        QCOMPARE(Shape::rastersMade(), before + 2);
         QVERIFY(art.holdsRaster());
+        QVERIFY(more.holdsRaster());
         const quint64 made = Shape::rastersMade();
         screens.timeline.move(QStringLiteral("two"));
         render();
         QCOMPARE(Shape::rastersMade(), made);
         QCOMPARE(image.pixelColor(800, 450), QColor(0x1e, 0x88, 0xe5));
+        QCOMPARE(image.pixelColor(200, 600), QColor(0x43, 0xa0, 0x47));
+    }
+
+    // Art new in a frame of an animation is rasterised on a thread of Qt's pool, all of the
+    // frame's together, while the frame waits: it holds no parsed art of its own. With every
+    // pool thread busy it is drawn as it comes, not waited for.
+    void anAnimationFramesNewArtIsRasterisedTogetherElsewhere() {
+        for (const bool poolBusy : {false, true}) {
+            TwoScreens screens;
+            Stage& stage = screens.stage;
+            const QSize size(1280, 720);
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            auto render = [&] {
+                QPainter painter(&image);
+                stage.render(painter, size);
+            };
+            render();
+            stage.animate([](double) {}, 0, 1, 1);
+            // Art of its own each time (shapes of the same art share a raster), its extent
+            // given, as a compiled layout gives it: nothing here parses the art.
+            const QColor fill = poolBusy ? QColor(0x8e, 0x24, 0xaa) : QColor(0xfb, 0x8c, 0x00);
+            auto own = std::make_unique<Shape>(
+                "<svg xmlns='http://www.w3.org/2000/svg' width='1280' height='720'><g "
+                "id='content'><circle cx='1000' cy='150' r='60' fill='" +
+                    fill.name().toLatin1() + "' stroke='#222' stroke-width='6'/></g></svg>",
+                std::nullopt, QRectF(937, 87, 126, 126));
+            const Shape& art = *own;
+            screens.one.root().addChild(std::move(own));
+            std::optional<PoolHeld> held;
+            if (poolBusy) held.emplace();
+            screens.clock.advance(0.1);
+            stage.tick();
+            render();
+            QVERIFY(art.holdsRaster());
+            QCOMPARE(art.holdsParsedArt(), poolBusy);
+            QCOMPARE(image.pixelColor(1000, 150), fill);
+        }
     }
 
     // A screen under an advert that hides it is not drawn, but its first frame is made

@@ -8,6 +8,7 @@
 #include <optional>
 
 class DisplayObject;
+class RasterBatch;
 
 // State handed down while a tree is drawn: the tint in force and the scale at which vector
 // art should be rasterised so that it lands crisp on the device.
@@ -30,10 +31,10 @@ public:
     // parts or hit masks: for a screen not yet entered, which a tap may bring up next.
     void prepareFirstFrameOnly() { firstFrameOnly_ = true; }
     bool preparesFirstFrameOnly() const { return firstFrameOnly_; }
-    // While the screen on show animates: art is rasterised on another thread, one shape at a
-    // time (see Shape::rasterisingBehind), so that no slice keeps a frame waiting.
-    void rasteriseBehind() { behind_ = true; }
-    bool rastersBehind() const { return behind_; }
+    // While set, a prepare is one pass over the tree that adds the art not rasterised yet to
+    // `batch` instead of making it, to be made together on another thread (see RasterBatch).
+    void gatherInto(RasterBatch& batch) { batch_ = &batch; }
+    RasterBatch* gathering() const { return batch_; }
     // Inside a subtree rasterised ahead, while preparing; and inside an object there that
     // answers taps.
     bool ahead() const { return ahead_; }
@@ -70,7 +71,7 @@ private:
     double rasterScale_;
     bool keepRasters_;
     bool firstFrameOnly_ = false;
-    bool behind_ = false;
+    RasterBatch* batch_ = nullptr;
     bool ahead_ = false;
     bool answersTaps_ = false;
     QRectF drawn_;  // covered so far by the object being drawn

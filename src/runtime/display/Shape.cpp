@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 #include <atomic>
@@ -200,53 +201,58 @@ QImage Shape::renderArt(QSvgRenderer& renderer, QRectF bounds, double scale, QPo
 
 namespace {
 
-// The one raster made on a thread of Qt's pool while the screen animates. Its own renderer
-// reads its own copy of the art: nothing of the shape that asked for it is touched there, so
-// the shape may go before it is done.
-struct RasterBehind {
-    QByteArray svg;
-    QRectF bounds;
-    double scale;
-    double deviceScale;
-    SharedRasters::Raster raster;
+// The batch made on a thread of Qt's pool while the screen animates (see rasteriseBehind).
+struct BatchBehind {
+    RasterBatch batch;
     std::atomic<bool> done = false;
 };
-std::shared_ptr<RasterBehind> rasterBehind;
+std::shared_ptr<BatchBehind> batchBehind;
+
+// Rasters made elsewhere join the shared ones, unless the art was drawn meanwhile and so
+// rasterised where it was drawn.
+void takeIn(const RasterBatch& batch) {
+    for (const RasterBatch::Art& art : batch.art()) {
+        if (sharedRasters().find(art.svg, art.scale)) continue;
+        ++rastersMadeSoFar;
+        rasterBytesMadeSoFar += quint64(art.image.sizeInBytes());
+        sharedRasters().add(art.svg, art.scale, art.deviceScale, {art.image, art.origin});
+    }
+}
 
 }  // namespace
 
-void Shape::rasteriseBehind(double deviceScale) const {
-    auto job = std::make_shared<RasterBehind>();
-    job->svg = svg_;
-    job->bounds = artBounds();
-    job->scale = deviceScale * placedScale();
-    job->deviceScale = deviceScale;
-    rasterBehind = job;
-    // Qt's raster engine does not hand a fill made in one of its pool's threads to the others,
-    // so this wakes one thread, not a dozen; at idle priority, it takes no time from frames.
+void Shape::rasteriseBehind(RasterBatch batch) {
+    auto job = std::make_shared<BatchBehind>();
+    job->batch = std::move(batch);
+    batchBehind = job;
+    // At idle priority, it takes no time from frames.
     QThreadPool::globalInstance()->start([job] {
         QThread::currentThread()->setPriority(QThread::IdlePriority);
-        QSvgRenderer renderer(job->svg);
-        if (!job->bounds.isEmpty()) renderer.setViewBox(job->bounds);
-        job->raster.image = renderArt(renderer, job->bounds, job->scale, &job->raster.origin,
-                                      QImage::Format_ARGB32_Premultiplied);
+        job->batch.make();
         QThread::currentThread()->setPriority(QThread::NormalPriority);
         job->done.store(true, std::memory_order_release);
     });
 }
 
 bool Shape::rasterisingBehind() {
-    if (!rasterBehind) return false;
-    if (!rasterBehind->done.load(std::memory_order_acquire)) return true;
-    const RasterBehind& job = *rasterBehind;
-    // Drawn meanwhile, the art was rasterised where it was drawn.
-    if (!sharedRasters().find(job.svg, job.scale)) {
-        ++rastersMadeSoFar;
-        rasterBytesMadeSoFar += quint64(job.raster.image.sizeInBytes());
-        sharedRasters().add(job.svg, job.scale, job.deviceScale, job.raster);
-    }
-    rasterBehind.reset();
+    if (!batchBehind) return false;
+    if (!batchBehind->done.load(std::memory_order_acquire)) return true;
+    takeIn(batchBehind->batch);
+    batchBehind.reset();
     return false;
+}
+
+void Shape::rasteriseNow(RasterBatch batch) {
+    QSemaphore made;
+    // Every thread of the pool busy (with a batch behind, say): the art is left to be drawn as
+    // it comes, rather than wait.
+    if (!QThreadPool::globalInstance()->tryStart([&batch, &made] {
+            batch.make();
+            made.release();
+        }))
+        return;
+    made.acquire();
+    takeIn(batch);
 }
 
 QImage Shape::tinted(QImage image, QColor tint) {
@@ -336,10 +342,13 @@ bool Shape::prepare(RenderContext& context) const {
     if (held && maskHeld) return false;
     // Looked up once: the key hashes the whole of the art's SVG.
     const bool toRasterise = !held && !sharedRasters().find(svg_, scale * placedScale());
-    if (context.rastersBehind() && toRasterise) {
-        if (artBounds().isEmpty()) return false;
-        rasteriseBehind(scale);
-        return true;
+    if (RasterBatch* batch = context.gathering()) {
+        // One pass over the tree: art made already is only taken up.
+        if (toRasterise && !artBounds().isEmpty())
+            batch->add(svg_, artBounds(), scale * placedScale(), scale);
+        else if (!held && !toRasterise)
+            holdRaster(scale, tint);
+        return false;
     }
     // Reading the art, rasterising it and making its mask are slices of their own: input waits
     // for one of them at most.

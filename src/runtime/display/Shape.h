@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "display/DisplayObject.h"
+#include "display/RasterBatch.h"
 
 // Static vector art between named objects. Its SVG is parsed when first needed (most frames
 // of a long animation are not needed at start-up), then rasterised at the scale it is drawn
@@ -47,6 +48,8 @@ public:
 
     // Whether the art is held rasterised now, ready to be drawn without parsing or painting it.
     bool holdsRaster() const { return drawing_ && !drawing_->raster.isNull(); }
+    // Whether the art is held parsed: not once it was rasterised elsewhere (see RasterBatch).
+    bool holdsParsedArt() const { return drawing_ && drawing_->renderer; }
 
     // Lets go of the shared rasters no shape draws now (a screen was left).
     static void dropUnusedRasters();
@@ -55,9 +58,19 @@ public:
     static quint64 rastersMade();
     // The bytes of art rasterised so far, for keeping what is made ahead within a budget.
     static quint64 rasterBytesMade();
-    // Whether the art prepared last behind the frames (see RenderContext::rastersBehind) is
-    // still being rasterised; the raster is taken in once it is done.
+    // Starts rasterising the batch's art on a thread of Qt's pool at idle priority, one batch at
+    // a time, for the shared rasters: while the screen animates, the screens ahead are made so.
+    static void rasteriseBehind(RasterBatch batch);
+    // Whether the batch started last is still being rasterised; its rasters are taken in once
+    // it is done.
     static bool rasterisingBehind();
+    // Rasterises the batch's art now, for the shared rasters, on a thread of Qt's pool while
+    // this one waits; not at all when none is free.
+    static void rasteriseNow(RasterBatch batch);
+    // What `renderer` draws over `bounds` own units, rasterised at `scale` device pixels to the
+    // unit in `format`; `origin` is where its top left lands in device pixels.
+    static QImage renderArt(QSvgRenderer& renderer, QRectF bounds, double scale, QPoint* origin,
+                            QImage::Format format = QImage::Format_ARGB32_Premultiplied);
 
     // Whether the art covers this point of own coordinates (any alpha above zero).
     bool covers(QPointF local) const;
@@ -79,10 +92,6 @@ private:
     // pixels.
     QImage render(double scale, QPoint* origin,
                   QImage::Format format = QImage::Format_ARGB32_Premultiplied) const;
-    static QImage renderArt(QSvgRenderer& renderer, QRectF bounds, double scale, QPoint* origin,
-                            QImage::Format format);
-    // Starts rasterising the art for `deviceScale` on another thread, into the shared rasters.
-    void rasteriseBehind(double deviceScale) const;
     static QImage tinted(QImage image, QColor tint);
 
     // What drawing and hit testing keep between frames, made when first needed and let go

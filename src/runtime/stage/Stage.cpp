@@ -10,6 +10,7 @@
 
 #include "display/Button.h"
 #include "display/Clip.h"
+#include "display/RasterBatch.h"
 #include "display/RenderContext.h"
 #include "display/Shape.h"
 #include "stage/StageOverlay.h"
@@ -215,6 +216,10 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion a
     rendered_ = root;
     renderedSize_ = output;
     if (root) root->takeChanges();
+    // The art new in a frame of an animation (the next picture of an interlude, a pop-in's
+    // larger size), painted here, would wake a dozen of Qt's pool threads for each shape.
+    if (root && keepsRasters_ && !screenHidden() && isAnimating())
+        rasteriseFrameTogether(*root, std::min(fit(output).scale * pixelRatio, kMostScale));
     // Qt's raster engine hands a fill of more than about a hundred spans (a span is a run of
     // one row) to its pool of worker threads and waits for them: each frame of an animation
     // woke a dozen threads, thousands of context switches a second. So the picture is painted
@@ -287,11 +292,28 @@ bool Stage::prepare(QSize output, double pixelRatio) {
 bool Stage::prepareFirstFrame(Clip& screen, double scale, bool behind) {
     RenderContext context(scale);
     context.prepareFirstFrameOnly();
-    if (behind) context.rasteriseBehind();
+    // A batch of about a megabyte: on a single core, Qt's pool has one thread, and a fill a
+    // frame hands to it waits for the batch there to end.
+    constexpr quint64 kMostBytesABatch = 1 << 20;
+    RasterBatch batch(
+        std::min(kMostBytesABatch,
+                 quint64(kMostBytesAhead) - std::min(bytesAhead_, quint64(kMostBytesAhead))));
+    if (behind) context.gatherInto(batch);
     const quint64 before = Shape::rasterBytesMade();
     const bool worked = context.prepareChild(screen);
     bytesAhead_ += Shape::rasterBytesMade() - before;
-    return worked;
+    if (batch.isEmpty()) return worked;
+    Shape::rasteriseBehind(std::move(batch));
+    return true;
+}
+
+void Stage::rasteriseFrameTogether(const Clip& root, double scale) {
+    RenderContext context(scale);
+    context.prepareFirstFrameOnly();
+    RasterBatch batch;
+    context.gatherInto(batch);
+    context.prepareChild(root);
+    if (!batch.isEmpty()) Shape::rasteriseNow(std::move(batch));
 }
 
 namespace {

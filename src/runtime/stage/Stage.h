@@ -122,9 +122,13 @@ private:
     // stay below the raster engine's threshold for its thread pool.
     static constexpr int kBandRows = 64;
     void paint(QPainter& painter, QSize output, double pixelRatio, QRect area);
-    // One slice of the work of preparing `screen`'s first frame at `scale`, its art rasterised
-    // on another thread if `behind`; false when done.
+    // One slice of the work of preparing `screen`'s first frame at `scale`, or if `behind` all
+    // its art not yet rasterised (up to what may be held ahead) started on another thread;
+    // false when done.
     bool prepareFirstFrame(Clip& screen, double scale, bool behind = false);
+    // What the frame about to be drawn at `scale` shows of `root` that is not rasterised yet,
+    // rasterised together now (see RasterBatch).
+    void rasteriseFrameTogether(const Clip& root, double scale);
     // Lets go of the screen drawn before the one on show, and of the screens prepared ahead
     // but that one: after it is drawn, so that the rasters it shares with them stay, and after
     // its first frame is on the output (the next slice or frame), which must not wait for it.
