@@ -85,7 +85,13 @@ Fit fit(QSize output) {
 
 }  // namespace
 
-Stage::Stage(Clock& clock, Timeline& timeline) : clock_(clock), timeline_(timeline) {}
+Stage::Stage(Clock& clock, Timeline& timeline) : clock_(clock), timeline_(timeline) {
+    // Art is rasterised on Qt's pool threads and let go on this one. glibc gives each thread a
+    // heap of its own, and what is freed goes back to the heap it came from, in holes that
+    // thread's next rasters do not fill: over a thousand screens the resident set grew 5 MB.
+    // One heap for every thread, and what the screens held goes back to the system.
+    mallopt(M_ARENA_MAX, 1);
+}
 
 void Stage::tick() {
     if (Clip* root = screen()) forEachClip(*root, [](Clip& clip) { clip.advance(); });
