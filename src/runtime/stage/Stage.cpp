@@ -277,7 +277,7 @@ bool Stage::prepare(QSize output, double pixelRatio) {
     if (context.prepareChild(*root)) return true;
     if (!screensAhead_) return false;
     // A slice can take longer than a frame leaves room for (a backdrop rasterised whole):
-    // while anything moves, art is rasterised on another thread, a shape at a time.
+    // while anything moves, art is rasterised on another thread, a batch at a time.
     const bool moving = isAnimating();
     const quint64 before = Shape::rasterBytesMade();
     const bool busy = Shape::rasterisingBehind();

@@ -67,8 +67,8 @@ public:
     // for a window with time to spare. Returns whether more is left. Nothing is done for a
     // screen not drawn as it stands, nor at another size. Then the first frames of the screens
     // ahead (see setScreensAhead), so that a tap's new screen is blits: while anything moves,
-    // their art is rasterised on another thread, one shape at a time, and a slice returns
-    // false while it is; and the first frame of a screen hidden under an overlay, for when the
+    // their art is rasterised on another thread, a batch at a time, and a slice returns false
+    // while it is; and the first frame of a screen hidden under an overlay, for when the
     // overlay goes.
     bool prepare(QSize output, double pixelRatio = 1.0);
     // The screens a tap on `screen` may lead to, most likely first. Their first frames are
