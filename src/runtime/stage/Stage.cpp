@@ -233,7 +233,10 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion a
     // rectangle so that a fill in it is one span a row. The bands lie on one grid of rows
     // whatever the damage, so a part of the picture painted again is painted as before. The
     // painter of a high-density device counts in its pixel ratio, the engine in device rows.
-    const int rows = std::max(1, int(kBandRows / std::max(pixelRatio, 1.0)));
+    // Art drawn straight from its vectors (a stage shown for a frame or two) is painted in one
+    // pass, as a band would draw every path that reaches into it over again.
+    const int rows = keepsRasters_ ? std::max(1, int(kBandRows / std::max(pixelRatio, 1.0)))
+                                   : std::max(1, output.height());
     for (const QRect& part : area)
         for (int top = part.top() - part.top() % rows; top <= part.bottom(); top += rows)
             paint(painter, output, pixelRatio, part & QRect(part.left(), top, part.width(), rows));
