@@ -163,6 +163,19 @@ private slots:
         for (int k : {1, 4, 7, 8, 15})
             QVERIFY2(changedIn.value(k) > 400,
                      qPrintable(QStringLiteral("a%1: %2 pixels").arg(k).arg(changedIn.value(k))));
+        // A pulse later, as strong as before: the bands have slid on, over the giraffe's body
+        // (a1, painted in several bands of the stage) as over the small regions.
+        h->seconds(0.6);
+        const QImage later = render();
+        QHash<int, int> slidIn;
+        for (int y = 0; y < later.height(); ++y)
+            for (int x = 0; x < later.width(); ++x)
+                if (later.pixel(x, y) != during.pixel(x, y))
+                    if (DisplayObject* hit = h->stage().hitTest(QPointF(x + 0.5, y + 0.5)))
+                        ++slidIn[hit->name().mid(1).toInt()];
+        for (int k : {1, 4, 7, 8, 15})
+            QVERIFY2(slidIn.value(k) > 200,
+                     qPrintable(QStringLiteral("a%1: %2 pixels").arg(k).arg(slidIn.value(k))));
         h->seconds(WhereHint::kSeconds);
         QVERIFY(render() == before);
     }

@@ -87,7 +87,10 @@ void DisplayObject::setSheen(std::optional<Sheen> sheen) {
     if (sheen == this->sheen()) return;
     Extras& e = extras();
     e.sheen = sheen;
-    if (!sheen) e.coverage.layer = QImage();
+    if (!sheen) {
+        e.coverage.layer = QImage();
+        e.coverage.layerSheen.reset();
+    }
     // Laid over the art, not part of it: a picture of the object itself stays good.
     changed(Change::Placement);
 }

@@ -82,6 +82,8 @@ public:
         QPoint origin;
         double scale = 0.0;
         QImage layer;
+        // The sheen the layer holds: a frame painted in bands draws it once for each band.
+        std::optional<Sheen> layerSheen;
     };
     Coverage& coverage() const { return const_cast<DisplayObject*>(this)->extras().coverage; }
 

@@ -104,6 +104,7 @@ void RenderContext::holdCoverage(const QPainter& painter, const DisplayObject& o
                          coverage.origin)
                          .convertToFormat(QImage::Format_Alpha8);
     coverage.scale = rasterScale_;
+    coverage.layerSheen.reset();
 }
 
 namespace {
@@ -154,9 +155,14 @@ void RenderContext::drawSheen(QPainter& painter, const DisplayObject& object) co
     DisplayObject::Coverage& coverage = object.coverage();
     const auto sheen = object.sheen();
     if (coverage.image.isNull() || !sheen || sheen->opacity <= 0) return;
-    if (coverage.layer.size() != coverage.image.size())
+    if (coverage.layer.size() != coverage.image.size()) {
         coverage.layer = QImage(coverage.image.size(), QImage::Format_ARGB32_Premultiplied);
-    {
+        coverage.layerSheen.reset();
+    }
+    // The layer is filled once a frame: the stage's other bands over the object draw it again,
+    // and a sheen fading in or out only draws it fainter.
+    const std::optional<DisplayObject::Sheen>& filled = coverage.layerSheen;
+    if (!filled || filled->colour != sheen->colour || filled->phase != sheen->phase) {
         QPainter own(&coverage.layer);
         // Diagonal bands in own units, whatever the scale, slid along by the phase.
         const int period = std::max(2, int(std::lround(kBandUnits * coverage.scale)));
@@ -173,6 +179,7 @@ void RenderContext::drawSheen(QPainter& painter, const DisplayObject& object) co
             own.setCompositionMode(QPainter::CompositionMode_DestinationIn);
             own.drawImage(band.topLeft(), coverage.image, band);
         }
+        coverage.layerSheen = sheen;
     }
     const double opacity = painter.opacity();
     painter.setOpacity(opacity * std::min(sheen->opacity, 1.0));
