@@ -645,6 +645,64 @@ private slots:
         }
     }
 
+    // While the timeline plays an animation of new drawings, the art of its next frames is
+    // rasterised behind before they come, a batch at a time: no frame makes a raster as it
+    // is drawn, and each shows its own drawing.
+    void aPlayingTimelinesNextFramesAreRasterisedBeforeTheyCome() {
+        constexpr int kFrames = 20;
+        Clip film(QStringLiteral("film"));
+        std::vector<const Shape*> drawings;
+        for (int frame = 1; frame <= kFrames; ++frame) {
+            const int x = 40 + 60 * frame;
+            const QColor fill = QColor::fromHsv(frame * 17 % 360, 200, 220);
+            auto art = std::make_unique<Shape>(
+                "<svg xmlns='http://www.w3.org/2000/svg' width='1280' height='720'><g "
+                "id='content'><circle cx='" +
+                    QByteArray::number(x) + "' cy='360' r='25' fill='" + fill.name().toLatin1() +
+                    "'/></g></svg>",
+                std::nullopt, QRectF(x - 25, 335, 50, 50));
+            drawings.push_back(art.get());
+            auto group = std::make_unique<DisplayObject>(DisplayObject::Kind::Group, QString());
+            group->addChild(std::move(art));
+            film.addFrame(std::move(group));
+        }
+        Timeline timeline(kFrames);
+        timeline.addScene(1, kFrames, film);
+        ManualClock clock;
+        Stage stage(clock, timeline);
+        timeline.start();
+        const QSize size(1280, 720);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        auto render = [&] {
+            QPainter painter(&image);
+            stage.render(painter, size);
+        };
+        render();
+        int frame = 1;
+        while (frame < kFrames) {
+            int slices = 0;
+            while (stage.prepare(size)) QVERIFY(++slices < 40);
+            QThreadPool::globalInstance()->waitForDone();
+            // The slice that takes the batch in takes its art up; the frames it covered draw
+            // from it.
+            stage.prepare(size);
+            const quint64 made = Shape::rastersMade();
+            for (int k = 0; k < Stage::kFramesComing / 2 && frame < kFrames; ++k) {
+                clock.advance(1.0 / Stage::kTicksPerSecond);
+                stage.tick();
+                render();
+                ++frame;
+                QCOMPARE(film.currentFrame(), frame);
+                QCOMPARE(Shape::rastersMade(), made);
+                const Shape& drawing = *drawings[size_t(frame - 1)];
+                QVERIFY(drawing.holdsRaster());
+                QVERIFY(!drawing.holdsParsedArt());
+                QCOMPARE(image.pixel(40 + 60 * frame, 360),
+                         QColor::fromHsv(frame * 17 % 360, 200, 220).rgb());
+            }
+        }
+    }
+
     // A screen under an advert that hides it is not drawn, but its first frame is made
     // while the advert shows, even while it counts down: closing it shows the screen at once.
     void aScreenHiddenUnderAnOverlayIsReadyWhenItGoes() {

@@ -278,14 +278,16 @@ bool Stage::prepare(QSize output, double pixelRatio) {
     if (screenHidden()) return prepareFirstFrame(*root, scale);
     RenderContext context(scale);
     if (context.prepareChild(*root)) return true;
-    if (!screensAhead_) return false;
     // A slice can take longer than a frame leaves room for (a backdrop rasterised whole):
     // while anything moves, art is rasterised on another thread, a batch at a time.
     const bool moving = isAnimating();
     const quint64 before = Shape::rasterBytesMade();
     const bool busy = Shape::rasterisingBehind();
-    bytesAhead_ += Shape::rasterBytesMade() - before;
+    // The next frames' art is let go as the animation passes it: it is no screen ahead.
+    if (!framesComingBehind_) bytesAhead_ += Shape::rasterBytesMade() - before;
     if (moving && busy) return false;
+    if (moving && rasteriseFramesComing(*root, scale)) return true;
+    if (!screensAhead_) return false;
     for (Clip* next : screensAhead_(*root)) {
         if (bytesAhead_ >= quint64(kMostBytesAhead)) return false;
         if (prepareFirstFrame(*next, scale, moving)) {
@@ -301,9 +303,6 @@ bool Stage::prepare(QSize output, double pixelRatio) {
 bool Stage::prepareFirstFrame(Clip& screen, double scale, bool behind) {
     RenderContext context(scale);
     context.prepareFirstFrameOnly();
-    // A batch of about a megabyte: on a single core, Qt's pool has one thread, and a fill a
-    // frame hands to it waits for the batch there to end.
-    constexpr quint64 kMostBytesABatch = 1 << 20;
     RasterBatch batch(
         std::min(kMostBytesABatch,
                  quint64(kMostBytesAhead) - std::min(bytesAhead_, quint64(kMostBytesAhead))));
@@ -312,6 +311,22 @@ bool Stage::prepareFirstFrame(Clip& screen, double scale, bool behind) {
     const bool worked = context.prepareChild(screen);
     bytesAhead_ += Shape::rasterBytesMade() - before;
     if (batch.isEmpty()) return worked;
+    framesComingBehind_ = false;
+    Shape::rasteriseBehind(std::move(batch));
+    return true;
+}
+
+bool Stage::rasteriseFramesComing(const Clip& root, double scale) {
+    if (!timeline_.isPlaying() || timeline_.currentScene() != &root) return false;
+    RenderContext context(scale);
+    context.prepareFirstFrameOnly();
+    RasterBatch batch(kMostBytesABatch);
+    context.gatherInto(batch);
+    const int last = std::min(root.totalFrames(), root.currentFrame() + kFramesComing);
+    for (int frame = root.currentFrame() + 1; frame <= last; ++frame)
+        context.prepareChild(*root.frames()[size_t(frame - 1)]);
+    if (batch.isEmpty()) return false;
+    framesComingBehind_ = true;
     Shape::rasteriseBehind(std::move(batch));
     return true;
 }

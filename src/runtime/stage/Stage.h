@@ -79,6 +79,10 @@ public:
     // A page of this app's and the title at 1280x720 (9 MB and 4 MB): the first screens a
     // tap leads to, and the art later ones share with them. On a larger window, less of them.
     static constexpr qsizetype kMostBytesAhead = 14 << 20;
+    // Frames of a playing timeline whose art is rasterised behind before they come: each frame
+    // of an interlude is a new drawing, which would otherwise be handed over as the frame is
+    // drawn, every tick. A fifth of a second, a batch of a few dozen small pieces.
+    static constexpr int kFramesComing = 12;
     // What must be painted anew since the last render at `output` for the picture to be
     // right: the areas of what changed, before and after, or all of it.
     QRegion damage(QSize output) const;
@@ -121,6 +125,9 @@ private:
     // Device rows of a band of the picture (see render): fills of this many rows, a span each,
     // stay below the raster engine's threshold for its thread pool.
     static constexpr int kBandRows = 64;
+    // Rasters made behind go a batch of about a megabyte at a time: on a single core, Qt's pool
+    // has one thread, and a fill a frame hands to it waits for the batch there to end.
+    static constexpr quint64 kMostBytesABatch = 1 << 20;
     void paint(QPainter& painter, QSize output, double pixelRatio, QRect area);
     // One slice of the work of preparing `screen`'s first frame at `scale`, or if `behind` all
     // its art not yet rasterised (up to what may be held ahead) started on another thread;
@@ -129,6 +136,9 @@ private:
     // What the frame about to be drawn at `scale` shows of `root` that is not rasterised yet,
     // rasterised together now (see RasterBatch).
     void rasteriseFrameTogether(const Clip& root, double scale);
+    // Starts rasterising behind the art of `root`'s next frames that is not held yet, taking up
+    // what was made already; false when there is none.
+    bool rasteriseFramesComing(const Clip& root, double scale);
     // Lets go of the screen drawn before the one on show, and of the screens prepared ahead
     // but that one: after it is drawn, so that the rasters it shares with them stay, and after
     // its first frame is on the output (the next slice or frame), which must not wait for it.
@@ -166,7 +176,8 @@ private:
     ScreensAhead screensAhead_;
     std::vector<Clip*> preparedAhead_;
     quint64 bytesAhead_ = 0;
-    std::optional<Clip*> left_;  // the screen left, not let go of yet (none: nothing pending)
+    bool framesComingBehind_ = false;  // the batch behind is of this screen's next frames
+    std::optional<Clip*> left_;        // the screen left, not let go of yet (none: nothing pending)
     Clip* rendered_ = nullptr;
     QSize renderedSize_;
     bool keepsRasters_ = true;
