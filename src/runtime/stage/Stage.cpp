@@ -322,10 +322,15 @@ bool Stage::rasteriseFramesComing(const Clip& root, double scale) {
     context.prepareFirstFrameOnly();
     RasterBatch batch(kMostBytesABatch);
     context.gatherInto(batch);
+    // A batch starts once what is made runs short, not for each frame the animation moves on.
+    const int soon = root.currentFrame() + kFramesComing / 2;
     const int last = std::min(root.totalFrames(), root.currentFrame() + kFramesComing);
-    for (int frame = root.currentFrame() + 1; frame <= last; ++frame)
+    bool runsShort = false;
+    for (int frame = root.currentFrame() + 1; frame <= last; ++frame) {
         context.prepareChild(*root.frames()[size_t(frame - 1)]);
-    if (batch.isEmpty()) return false;
+        runsShort = runsShort || (frame <= soon && !batch.isEmpty());
+    }
+    if (!runsShort) return false;
     framesComingBehind_ = true;
     Shape::rasteriseBehind(std::move(batch));
     return true;
