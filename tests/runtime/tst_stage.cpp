@@ -477,8 +477,8 @@ private slots:
     }
 
     // Art marked to be rasterised ahead is made while hidden, in every frame, one shape's
-    // reading or raster at a time, at the scale and in the tint it is drawn with, and the
-    // hit mask of art answering taps too: showing or tapping it then makes nothing anew.
+    // reading or raster at a time, at the scale and in the tint it is drawn with; art that
+    // answers taps is tested on that raster: showing or tapping it then makes nothing anew.
     // Nothing is made for a change not drawn yet, at another size, or for unmarked art.
     void artRasterisedAheadShowsAndTapsWithoutRasterising() {
         const QSize size(1920, 1080);  // drawn at 1.5, the card at twice that
@@ -501,17 +501,16 @@ private slots:
         QCOMPARE(Shape::rastersMade(), drawn);
         int slices = 0;
         while (stage().prepare(size)) QVERIFY(++slices < 20);
-        // Read and rasterise the card's second frame, read, rasterise and tint the box, test
-        // the ring.
-        QCOMPARE(slices, 5);
-        QCOMPARE(Shape::rastersMade(), drawn + 4);
+        // Read and rasterise the card's second frame, read, rasterise and tint the box.
+        QCOMPARE(slices, 4);
+        QCOMPARE(Shape::rastersMade(), drawn + 3);
         const auto& coverArt = static_cast<const Shape&>(*cover.children().front());
         QVERIFY(!coverArt.holdsRaster());
         box.setVisible(true);
         card.gotoAndStop(2);
         renderAt(size);
         tapAt(QPointF(120, 200));
-        QCOMPARE(Shape::rastersMade(), drawn + 4);
+        QCOMPARE(Shape::rastersMade(), drawn + 3);
     }
 
     // The first frame of a screen a tap leads to is made while the app waits, one slice at a
@@ -642,6 +641,44 @@ private slots:
             QVERIFY(art.holdsRaster());
             QCOMPARE(art.holdsParsedArt(), poolBusy);
             QCOMPARE(image.pixelColor(1000, 150), fill);
+        }
+    }
+
+    // A tap tests the raster the art is drawn from: the first press on the screen on show,
+    // and on the screen ahead once entered, rasterises nothing as the finger comes down.
+    void aTapTestsTheRasterTheArtIsDrawnFrom() {
+        TwoScreens screens;
+        Stage& stage = screens.stage;
+        const QSize size(1280, 720);
+        stage.setScreensAhead([&](const Clip& screen) {
+            return &screen == &screens.one.root() ? std::vector{&screens.two.root()}
+                                                  : std::vector<Clip*>{};
+        });
+        int taps = 0;
+        for (const Layout* screen : {&screens.one, &screens.two})
+            screen->get<Clip>(QStringLiteral("card"))
+                .addTapHandler(QStringLiteral("t"), [&](const TapEvent&) { ++taps; });
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        auto render = [&] {
+            QPainter painter(&image);
+            stage.render(painter, size);
+        };
+        render();
+        int slices = 0;
+        while (stage.prepare(size)) QVERIFY(++slices < 80);
+        // Not Stage::tapPoint: it finds its point by hit testing.
+        const Clip& card = screens.one.get<Clip>(QStringLiteral("card"));
+        const QPointF spot = card.globalTransform().mapRect(card.contentBounds()).center();
+        const quint64 made = Shape::rastersMade();
+        for (const int screen : {1, 2}) {
+            if (screen == 2) {
+                screens.timeline.move(QStringLiteral("two"));
+                render();
+            }
+            stage.press(spot);
+            stage.release(spot);
+            QCOMPARE(taps, screen);
+            QCOMPARE(Shape::rastersMade(), made);
         }
     }
 

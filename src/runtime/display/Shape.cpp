@@ -338,7 +338,7 @@ bool Shape::prepare(RenderContext& context) const {
     // is tested against where one may come.
     const bool held =
         drawing_ && drawing_->rasterScale == scale * placedScale() && drawing_->rasterTint == tint;
-    const bool maskHeld = !context.answersTaps() || (drawing_ && drawing_->hitMaskMade);
+    const bool maskHeld = !context.answersTaps() || held || (drawing_ && drawing_->hitMaskMade);
     if (held && maskHeld) return false;
     // Looked up once: the key hashes the whole of the art's SVG.
     const bool toRasterise = !held && !sharedRasters().find(svg_, scale * placedScale());
@@ -373,6 +373,14 @@ bool Shape::covers(QPointF placed) const {
     if (!contentBounds().contains(placed)) return false;
     const QPointF local = placement_.isIdentity() ? placed : placement_.inverted().map(placed);
     if (!artBounds().contains(local)) return false;
+    // Art on show answers from the raster it is drawn from: a tap tests what the child sees,
+    // and the first tap on a screen rasterises nothing as the finger comes down.
+    if (holdsRaster()) {
+        const Drawing& d = *drawing_;
+        const QPoint pixel(int(std::floor(local.x() * d.rasterScale)) - d.rasterOrigin.x(),
+                           int(std::floor(local.y() * d.rasterScale)) - d.rasterOrigin.y());
+        return d.raster.valid(pixel) && qAlpha(d.raster.pixel(pixel)) > 0;
+    }
     const Drawing& d = withHitMask();
     if (d.hitMask.isNull()) return false;  // too large to rasterise, so never drawn either
     const QPoint pixel(int(std::floor(local.x())) - d.hitOrigin.x(),
