@@ -139,7 +139,7 @@ public:
     // Once set, the subtree's art is rasterised before it is needed, in every frame of its
     // clips, hidden or not, whenever the window has time to spare (see Stage::prepare): art that
     // a tap brings up (a choice's own face) then shows at once rather than after rasterising,
-    // and art that answers taps (with handlers attached) holds its hit mask before the first.
+    // and a tap on it is tested on that raster.
     void setRasterisedAhead();
     bool rasterisedAhead() const { return extras_ && extras_->rasterisedAhead; }
     // Does one slice of the work of rasterising ahead in this subtree at the context's scale

@@ -192,16 +192,13 @@ bool RenderContext::prepareChild(const DisplayObject& child) {
     const auto savedTint = tint_;
     const double savedScale = rasterScale_;
     const bool savedAhead = ahead_;
-    const bool savedAnswers = answersTaps_;
     if (child.tint()) tint_ = child.tint();
     rasterScale_ *= std::max(rasterFactor(child.scaleX()), rasterFactor(child.scaleY()));
     ahead_ = ahead_ || (child.rasterisedAhead() && !firstFrameOnly_);
-    answersTaps_ = answersTaps_ || (ahead_ && child.tapHandlerCount() > 0);
     const bool worked = child.prepare(*this);
     tint_ = savedTint;
     rasterScale_ = savedScale;
     ahead_ = savedAhead;
-    answersTaps_ = savedAnswers;
     return worked;
 }
 

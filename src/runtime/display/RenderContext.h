@@ -28,17 +28,15 @@ public:
     // or rasterises one shape's art. False when all of it is held already.
     bool prepareChild(const DisplayObject& child);
     // Prepares only what the screen's first frame draws as things stand, not its hidden
-    // parts or hit masks: for a screen not yet entered, which a tap may bring up next.
+    // parts: for a screen not yet entered, which a tap may bring up next.
     void prepareFirstFrameOnly() { firstFrameOnly_ = true; }
     bool preparesFirstFrameOnly() const { return firstFrameOnly_; }
     // While set, a prepare is one pass over the tree that adds the art not rasterised yet to
     // `batch` instead of making it, to be made together on another thread (see RasterBatch).
     void gatherInto(RasterBatch& batch) { batch_ = &batch; }
     RasterBatch* gathering() const { return batch_; }
-    // Inside a subtree rasterised ahead, while preparing; and inside an object there that
-    // answers taps.
+    // Inside a subtree rasterised ahead, while preparing.
     bool ahead() const { return ahead_; }
-    bool answersTaps() const { return answersTaps_; }
 
     // Only art reaching into `area` (in the coordinates the painter's transform maps to) is
     // drawn; the rest is passed by, as its pixels would be clipped away anyway.
@@ -73,7 +71,6 @@ private:
     bool firstFrameOnly_ = false;
     RasterBatch* batch_ = nullptr;
     bool ahead_ = false;
-    bool answersTaps_ = false;
     QRectF drawn_;  // covered so far by the object being drawn
     QRect cull_;    // none: everything is drawn
 };

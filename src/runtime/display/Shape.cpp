@@ -334,34 +334,28 @@ bool Shape::prepare(RenderContext& context) const {
         return false;
     const double scale = context.rasterScale();
     const std::optional<QColor> tint = context.tint();
-    // Held as draw would make it (or made and found too large to hold), with the mask a tap
-    // is tested against where one may come.
-    const bool held =
-        drawing_ && drawing_->rasterScale == scale * placedScale() && drawing_->rasterTint == tint;
-    const bool maskHeld = !context.answersTaps() || held || (drawing_ && drawing_->hitMaskMade);
-    if (held && maskHeld) return false;
+    // Held as draw would make it (or made and found too large to hold): a tap is tested on
+    // that raster too.
+    if (drawing_ && drawing_->rasterScale == scale * placedScale() && drawing_->rasterTint == tint)
+        return false;
     // Looked up once: the key hashes the whole of the art's SVG.
-    const bool toRasterise = !held && !sharedRasters().find(svg_, scale * placedScale());
+    const bool toRasterise = !sharedRasters().find(svg_, scale * placedScale());
     if (RasterBatch* batch = context.gathering()) {
         // One pass over the tree: art made already is only taken up.
-        if (toRasterise && !artBounds().isEmpty())
-            batch->add(svg_, artBounds(), scale * placedScale(), scale);
-        else if (!held && !toRasterise)
+        if (!toRasterise)
             holdRaster(scale, tint);
+        else if (!artBounds().isEmpty())
+            batch->add(svg_, artBounds(), scale * placedScale(), scale);
         return false;
     }
-    // Reading the art, rasterising it and making its mask are slices of their own: input waits
-    // for one of them at most.
-    const bool needsArt = !maskHeld || toRasterise;
-    if (!(drawing_ && drawing_->renderer) && needsArt) {
+    // Reading the art and rasterising it are slices of their own: input waits for one of them
+    // at most.
+    if (toRasterise && !(drawing_ && drawing_->renderer)) {
         renderer();
         return true;
     }
     if (artBounds().isEmpty()) return false;
-    if (!held)
-        holdRaster(scale, tint);
-    else
-        withHitMask();
+    holdRaster(scale, tint);
     return true;
 }
 

@@ -137,7 +137,7 @@ private:
     // rasterised together now (see RasterBatch).
     void rasteriseFrameTogether(const Clip& root, double scale);
     // Starts rasterising behind the art of `root`'s next frames that is not held yet, taking up
-    // what was made already; false when there is none.
+    // what was made already; false when none is missing soon.
     bool rasteriseFramesComing(const Clip& root, double scale);
     // Lets go of the screen drawn before the one on show, and of the screens prepared ahead
     // but that one: after it is drawn, so that the rasters it shares with them stay, and after
