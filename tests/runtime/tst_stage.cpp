@@ -75,6 +75,18 @@ class StageTest : public QObject {
         }
     };
 
+    // The pixels `stage` paints at `size`, as the window has them.
+    struct Output {
+        Stage& stage;
+        QImage image;
+        Output(Stage& stage, QSize size)
+            : stage(stage), image(size, QImage::Format_ARGB32_Premultiplied) {}
+        void render() {
+            QPainter painter(&image);
+            stage.render(painter, image.size());
+        }
+    };
+
     // Every thread of Qt's pool kept busy until now() or the end of the scope, a failed check's
     // too: work started there waits, whatever the machine's speed.
     struct PoolHeld {
@@ -527,12 +539,8 @@ private slots:
             return &screen == &screens.one.root() ? std::vector{&screens.two.root()}
                                                   : std::vector<Clip*>{};
         });
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        auto render = [&] {
-            QPainter painter(&image);
-            stage.render(painter, size);
-        };
-        render();
+        Output output(stage, size);
+        output.render();
         const auto& ringArt = static_cast<const Shape&>(
             *screens.one.get<Clip>(QStringLiteral("ring")).children().front());
         QVERIFY(ringArt.holdsRaster());
@@ -543,9 +551,9 @@ private slots:
         // Only the ring's tint is new.
         QCOMPARE(Shape::rastersMade(), drawn + 1);
         screens.timeline.move(QStringLiteral("two"));
-        render();
+        output.render();
         QCOMPARE(Shape::rastersMade(), drawn + 1);
-        QCOMPARE(image.pixelColor(120, 200), QColor(0x22, 0x88, 0x44));
+        QCOMPARE(output.image.pixelColor(120, 200), QColor(0x22, 0x88, 0x44));
         QVERIFY(ringArt.holdsRaster());
         QVERIFY(!stage.prepare(size));
         QVERIFY(!ringArt.holdsRaster());
@@ -576,12 +584,8 @@ private slots:
             return &screen == &screens.one.root() ? std::vector{&screens.two.root()}
                                                   : std::vector<Clip*>{};
         });
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        auto render = [&] {
-            QPainter painter(&image);
-            stage.render(painter, size);
-        };
-        render();
+        Output output(stage, size);
+        output.render();
         stage.animate([](double) {}, 0, 1, 60);
         // Every thread of the pool held, so the raster waits for one: nothing of it can be
         // made in a slice, whatever the machine's speed.
@@ -602,10 +606,10 @@ private slots:
         QVERIFY(more.holdsRaster());
         const quint64 made = Shape::rastersMade();
         screens.timeline.move(QStringLiteral("two"));
-        render();
+        output.render();
         QCOMPARE(Shape::rastersMade(), made);
-        QCOMPARE(image.pixelColor(800, 450), QColor(0x1e, 0x88, 0xe5));
-        QCOMPARE(image.pixelColor(200, 600), QColor(0x43, 0xa0, 0x47));
+        QCOMPARE(output.image.pixelColor(800, 450), QColor(0x1e, 0x88, 0xe5));
+        QCOMPARE(output.image.pixelColor(200, 600), QColor(0x43, 0xa0, 0x47));
     }
 
     // Art new in a frame of an animation is rasterised on a thread of Qt's pool, all of the
@@ -616,12 +620,8 @@ private slots:
             TwoScreens screens;
             Stage& stage = screens.stage;
             const QSize size(1280, 720);
-            QImage image(size, QImage::Format_ARGB32_Premultiplied);
-            auto render = [&] {
-                QPainter painter(&image);
-                stage.render(painter, size);
-            };
-            render();
+            Output output(stage, size);
+            output.render();
             stage.animate([](double) {}, 0, 1, 1);
             // Art of its own each time (shapes of the same art share a raster), its extent
             // given, as a compiled layout gives it: nothing here parses the art.
@@ -637,10 +637,10 @@ private slots:
             if (poolBusy) held.emplace();
             screens.clock.advance(0.1);
             stage.tick();
-            render();
+            output.render();
             QVERIFY(art.holdsRaster());
             QCOMPARE(art.holdsParsedArt(), poolBusy);
-            QCOMPARE(image.pixelColor(1000, 150), fill);
+            QCOMPARE(output.image.pixelColor(1000, 150), fill);
         }
     }
 
@@ -658,12 +658,8 @@ private slots:
         for (const Layout* screen : {&screens.one, &screens.two})
             screen->get<Clip>(QStringLiteral("card"))
                 .addTapHandler(QStringLiteral("t"), [&](const TapEvent&) { ++taps; });
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        auto render = [&] {
-            QPainter painter(&image);
-            stage.render(painter, size);
-        };
-        render();
+        Output output(stage, size);
+        output.render();
         int slices = 0;
         while (stage.prepare(size)) QVERIFY(++slices < 80);
         // Not Stage::tapPoint: it finds its point by hit testing.
@@ -673,7 +669,7 @@ private slots:
         for (const int screen : {1, 2}) {
             if (screen == 2) {
                 screens.timeline.move(QStringLiteral("two"));
-                render();
+                output.render();
             }
             stage.press(spot);
             stage.release(spot);
@@ -709,12 +705,8 @@ private slots:
         Stage stage(clock, timeline);
         timeline.start();
         const QSize size(1280, 720);
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        auto render = [&] {
-            QPainter painter(&image);
-            stage.render(painter, size);
-        };
-        render();
+        Output output(stage, size);
+        output.render();
         int frame = 1;
         while (frame < kFrames) {
             int slices = 0;
@@ -727,14 +719,14 @@ private slots:
             for (int k = 0; k < Stage::kFramesComing / 2 && frame < kFrames; ++k) {
                 clock.advance(1.0 / Stage::kTicksPerSecond);
                 stage.tick();
-                render();
+                output.render();
                 ++frame;
                 QCOMPARE(film.currentFrame(), frame);
                 QCOMPARE(Shape::rastersMade(), made);
                 const Shape& drawing = *drawings[size_t(frame - 1)];
                 QVERIFY(drawing.holdsRaster());
                 QVERIFY(!drawing.holdsParsedArt());
-                QCOMPARE(image.pixel(40 + 60 * frame, 360),
+                QCOMPARE(output.image.pixel(40 + 60 * frame, 360),
                          QColor::fromHsv(frame * 17 % 360, 200, 220).rgb());
             }
         }
@@ -748,13 +740,9 @@ private slots:
         AdvertOverlay advert;
         stage.addOverlay(advert);
         const QSize size(1280, 720);
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        auto render = [&] {
-            QPainter painter(&image);
-            stage.render(painter, size);
-        };
+        Output output(stage, size);
         advert.hides = true;
-        render();
+        output.render();
         const auto& ringArt = static_cast<const Shape&>(
             *screens.one.get<Clip>(QStringLiteral("ring")).children().front());
         QVERIFY(!ringArt.holdsRaster());
@@ -764,9 +752,9 @@ private slots:
         QVERIFY(ringArt.holdsRaster());
         const quint64 made = Shape::rastersMade();
         advert.hides = false;
-        render();
+        output.render();
         QCOMPARE(Shape::rastersMade(), made);
-        QVERIFY(image.pixelColor(120, 200) != Stage::kBackdrop);
+        QVERIFY(output.image.pixelColor(120, 200) != Stage::kBackdrop);
     }
 
     void tapPointReachesTheObject() {
