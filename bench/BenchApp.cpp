@@ -2,6 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QThread>
+
+#include "display/Shape.h"
 
 BenchApp::BenchApp(bool screen2Unlocked, Start start) : network_(harness_.clock) {
     if (screen2Unlocked) harness_.unlockScreen2();
@@ -56,7 +59,11 @@ double BenchApp::renderWhole(QSize size) {
 }
 
 void BenchApp::prepare(QSize size) {
-    while (stage().prepare(size)) {
+    // As the window's slices and frames go on while art is made behind, until it is taken in.
+    for (;;) {
+        if (stage().prepare(size)) continue;
+        if (!Shape::rasterisingBehind()) return;
+        QThread::msleep(1);
     }
 }
 

@@ -563,53 +563,70 @@ private slots:
 
     // While the screen on show animates, the art of the screen ahead is rasterised on another
     // thread, all of it in one go: a slice only starts it or takes it in, and the new screen is
-    // drawn without rasterising once it is in.
+    // drawn without rasterising once it is in. A tap before the slice that would take it in
+    // has the new screen drawn from it all the same, not from art read and rasterised again.
     void whileTheScreenAnimatesTheScreenAheadIsRasterisedBehind() {
-        TwoScreens screens;
-        Stage& stage = screens.stage;
-        const QSize size(1280, 720);
-        auto ownArt = [&screens](const char* rect) {
-            auto own = std::make_unique<Shape>(
-                "<svg xmlns='http://www.w3.org/2000/svg' width='1280' height='720'>"
-                "<g id='content'>" +
-                QByteArray(rect) + "</g></svg>");
-            const Shape& art = *own;
-            screens.two.root().addChild(std::move(own));
-            return &art;
-        };
-        const Shape& art =
-            *ownArt("<rect x='600' y='300' width='400' height='300' fill='#1e88e5'/>");
-        const Shape& more = *ownArt("<circle cx='200' cy='600' r='50' fill='#43a047'/>");
-        stage.setScreensAhead([&](const Clip& screen) {
-            return &screen == &screens.one.root() ? std::vector{&screens.two.root()}
-                                                  : std::vector<Clip*>{};
-        });
-        Output output(stage, size);
-        output.render();
-        stage.animate([](double) {}, 0, 1, 60);
-        // Every thread of the pool held, so the raster waits for one: nothing of it can be
-        // made in a slice, whatever the machine's speed.
-        PoolHeld release;
-        int slices = 0;
-        while (!Shape::rasterisingBehind() && stage.prepare(size)) QVERIFY(++slices < 40);
-        QVERIFY(Shape::rasterisingBehind());
-        QVERIFY(!art.holdsRaster());
-        QVERIFY(!stage.prepare(size));  // waits for it
-        release.now();
-        // The one batch held both pieces: the slice that takes it in leaves nothing to make.
-        const quint64 before = Shape::rastersMade();
-        stage.prepare(size);
-        QCOMPARE(Shape::rastersMade(), before + 2);
-        while (stage.prepare(size)) QVERIFY(++slices < 80);
-        QCOMPARE(Shape::rastersMade(), before + 2);
-        QVERIFY(art.holdsRaster());
-        QVERIFY(more.holdsRaster());
-        const quint64 made = Shape::rastersMade();
-        screens.timeline.move(QStringLiteral("two"));
-        output.render();
-        QCOMPARE(Shape::rastersMade(), made);
-        QCOMPARE(output.image.pixelColor(800, 450), QColor(0x1e, 0x88, 0xe5));
-        QCOMPARE(output.image.pixelColor(200, 600), QColor(0x43, 0xa0, 0x47));
+        for (const bool tapBeforeTakingIn : {false, true}) {
+            Shape::dropUnusedRasters();  // the same art, made again
+            TwoScreens screens;
+            Stage& stage = screens.stage;
+            const QSize size(1280, 720);
+            // Its extent given, as a compiled layout gives it: only rasterising parses it.
+            auto ownArt = [&screens](const char* rect, QRectF bounds) {
+                auto own = std::make_unique<Shape>(
+                    "<svg xmlns='http://www.w3.org/2000/svg' width='1280' height='720'>"
+                    "<g id='content'>" +
+                        QByteArray(rect) + "</g></svg>",
+                    std::nullopt, bounds);
+                const Shape& art = *own;
+                screens.two.root().addChild(std::move(own));
+                return &art;
+            };
+            const Shape& art =
+                *ownArt("<rect x='600' y='300' width='400' height='300' fill='#1e88e5'/>",
+                        QRectF(600, 300, 400, 300));
+            const Shape& more = *ownArt("<circle cx='200' cy='600' r='50' fill='#43a047'/>",
+                                        QRectF(150, 550, 100, 100));
+            stage.setScreensAhead([&](const Clip& screen) {
+                return &screen == &screens.one.root() ? std::vector{&screens.two.root()}
+                                                      : std::vector<Clip*>{};
+            });
+            Output output(stage, size);
+            output.render();
+            stage.animate([](double) {}, 0, 1, 60);
+            // Every thread of the pool held, so the raster waits for one: nothing of it can be
+            // made in a slice, whatever the machine's speed.
+            PoolHeld release;
+            int slices = 0;
+            while (!Shape::rasterisingBehind() && stage.prepare(size)) QVERIFY(++slices < 40);
+            QVERIFY(Shape::rasterisingBehind());
+            QVERIFY(!art.holdsRaster());
+            QVERIFY(!stage.prepare(size));  // waits for it
+            release.now();
+            const quint64 before = Shape::rastersMade();
+            // Done, not taken in yet; with the pool held again, what the frame lacks could only
+            // be read and rasterised here.
+            std::optional<PoolHeld> busy;
+            if (tapBeforeTakingIn) {
+                busy.emplace();
+            } else {
+                // The one batch held both pieces: the slice that takes it in leaves nothing to
+                // make.
+                stage.prepare(size);
+                QCOMPARE(Shape::rastersMade(), before + 2);
+                while (stage.prepare(size)) QVERIFY(++slices < 80);
+                QCOMPARE(Shape::rastersMade(), before + 2);
+                QVERIFY(art.holdsRaster());
+                QVERIFY(more.holdsRaster());
+            }
+            screens.timeline.move(QStringLiteral("two"));
+            output.render();
+            QCOMPARE(Shape::rastersMade(), before + 2);
+            QVERIFY(!art.holdsParsedArt());
+            QVERIFY(!more.holdsParsedArt());
+            QCOMPARE(output.image.pixelColor(800, 450), QColor(0x1e, 0x88, 0xe5));
+            QCOMPARE(output.image.pixelColor(200, 600), QColor(0x43, 0xa0, 0x47));
+        }
     }
 
     // Art new in a frame of an animation is rasterised on a thread of Qt's pool, all of the

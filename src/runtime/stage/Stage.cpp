@@ -222,6 +222,9 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion a
     rendered_ = root;
     renderedSize_ = output;
     if (root) root->takeChanges();
+    // Art made behind and done by now is drawn from, not made again here: a tap can come
+    // before the slice that would have taken it in, and the frame would hold it twice.
+    Shape::rasterisingBehind();
     // The art new in a frame of an animation (the next picture of an interlude, a pop-in's
     // larger size), painted here, would wake a dozen of Qt's pool threads for each shape.
     if (root && keepsRasters_ && !screenHidden() && isAnimating())
