@@ -75,6 +75,10 @@ struct Counting {
 struct Script {
     QString text;
     QStringList kinds;  // of each measuring line, in order
+    // Of each screen change, in order: whether it starts from a screen at rest, where the first
+    // changed pixels are the new screen's; on one that never rests they are the next step of
+    // what moves there.
+    QList<bool> fromRest;
     QList<Counting> countings;
     bool screen2Unlocked = false;  // pictures 1 to 6 completed on disk before the start
 };
@@ -237,16 +241,17 @@ Script secondScreensScript(double phase) {
 }
 
 // A timed tap once the harness's screen and the window have come to rest: press to the first
-// changed pixels of the screen it leads to.
-// On a screen that never rests (the frog dances on), after `settle` seconds whatever it shows,
-// timed to the first picture that is mostly new: the next dance step is no new screen.
+// changed pixels of the screen it leads to, and to the first picture that is mostly new.
+// On a screen that never rests (the frog dances on), after `settle` seconds whatever it shows:
+// the next dance step is no new screen.
 void measureAtRest(Script& s, BenchApp& app, const QString& path, const char* kind,
                    bool rests = true, double settle = 3.1) {
     app.harness().seconds(settle);
-    s.text +=
-        rests ? QStringLiteral("rest 700\n") + click(app, path, "measure")
-              : QStringLiteral("wait %1\n").arg(int(settle * 1000)) + click(app, path, "screen");
+    s.text += (rests ? QStringLiteral("rest 700\n")
+                     : QStringLiteral("wait %1\n").arg(int(settle * 1000))) +
+              click(app, path, "screen");
     s.kinds << kind;
+    s.fromRest << rests;
 }
 
 // Every kind of screen change a child makes, each timed from a screen at rest: play on the
@@ -289,6 +294,7 @@ Script screenChangesScript() {
             .arg(int((AppFrames::kInterludeTicks / double(Stage::kTicksPerSecond) + 3.1) * 1000)) +
         command("screen", close);
     s.kinds << "advert close";
+    s.fromRest << false;
     if (app.network().isInterstitialShowing()) qFatal("the interstitial did not close");
     measureAtRest(s, app, QStringLiteral("btn_kembaliawal1"), "home");
     if (h.label() != "awal") qFatal("home did not lead to awal: %s", qPrintable(h.label()));
@@ -509,15 +515,20 @@ void realWindowScreenFigures(Report& report, const ProcessTools& tools) {
     constexpr int kRuns = 2;
     for (const Speed& speed : speeds) {
         Samples minimal;
-        QHash<QString, Samples> changes;
+        QHash<QString, Samples> firstPixels, complete;
         // Interleaved, so both see the same machine.
         for (int run = 0; run < kRuns; ++run) {
             for (double ms : drive(tools, tools.minimalClick, minimalScript, false, speed.cgroup))
                 minimal.add(ms);
             const QList<double> values =
                 drive(tools, tools.appBinary, app.text, false, speed.cgroup);
-            if (values.size() != app.kinds.size()) qFatal("the tap tool measured too few changes");
-            for (qsizetype i = 0; i < values.size(); ++i) changes[app.kinds[i]].add(values[i]);
+            if (values.size() != 2 * app.kinds.size())
+                qFatal("the tap tool measured too few changes");
+            for (qsizetype i = 0; i < app.kinds.size(); ++i) {
+                const double whole = values[2 * i + 1];
+                firstPixels[app.kinds[i]].add(app.fromRest[i] ? values[2 * i] : whole);
+                complete[app.kinds[i]].add(whole);
+            }
         }
         report.add({QStringLiteral("click to pixels, minimal Qt window, %1, Xvfb").arg(speed.name),
                     "ms",
@@ -526,14 +537,23 @@ void realWindowScreenFigures(Report& report, const ProcessTools& tools) {
                     {},
                     QStringLiteral("median of %1 clicks; the reference").arg(minimal.count())});
         for (const char* kind : {"play", "card", "back", "OK", "next", "advert close", "home"}) {
-            const Samples& c = changes[kind];
+            const Samples& c = firstPixels[kind];
+            const double budget = speed.budget * minimal.median();
             report.add({QStringLiteral("screen change to first pixels, %1, %2, Xvfb")
                             .arg(kind, speed.name),
-                        "ms", c.median(), c.median(), speed.budget * minimal.median(),
+                        "ms", c.median(), c.median(), budget,
                         QStringLiteral("median of %1, XTest press to the first changed pixels; "
                                        "budget %2x the minimal window's click in the same run")
                             .arg(c.count())
                             .arg(speed.budget)});
+            // By the frame after the first: a screen is never shown a piece at a time.
+            const Samples& w = complete[kind];
+            report.add({QStringLiteral("screen change to the new screen, %1, %2, Xvfb")
+                            .arg(kind, speed.name),
+                        "ms", w.median(), w.median(), budget + 1000.0 / Stage::kTicksPerSecond,
+                        QStringLiteral("median of %1, XTest press to the first picture a quarter "
+                                       "new; budget one frame after the first pixels' budget")
+                            .arg(w.count())});
         }
     }
 }

@@ -8,9 +8,10 @@
 //   wait MS          waits MS ms, whatever the window shows (a screen that never rests)
 //   tap X Y          a click at window point (X, Y): press and release, not timed
 //   measure X Y      the same click; prints the ms from the press to the first changed pixels
-//   screen X Y       the same click, on a screen that never rests (a dance, a countdown); prints
-//                    the ms from the press to the first picture of which a quarter of the pixels
-//                    differ from the picture before it: a new screen, not the next dance step
+//   screen X Y       the same click, for a new screen; prints the ms from the press to the first
+//                    changed pixels, then to the first picture of which a quarter of the pixels
+//                    differ from the picture before the press: the new screen as a whole, on a
+//                    screen that never rests (a dance, a countdown) not the next dance step
 //   change           waits (up to 20 s) until the window's picture changes
 //   frames MS        prints how many different pictures the window showed in MS ms, the
 //                    longest time in ms one of them stayed, the share of one core in % the
@@ -208,12 +209,16 @@ int main(void) {
             const double pressed = click(x, y);
             char* before = static_cast<char*>(malloc(bytes));
             memcpy(before, previous, bytes);
+            double first = -1;
             for (;;) {
-                if (changed() && differingShare(before) >= 0.25) break;
+                if (changed()) {
+                    if (first < 0) first = nowMs() - pressed;
+                    if (differingShare(before) >= 0.25) break;
+                }
                 if (nowMs() - pressed > 2000) fail("a tap did not change the screen");
             }
             free(before);
-            printf("%.3f\n", nowMs() - pressed);
+            printf("%.3f %.3f\n", first, nowMs() - pressed);
             fflush(stdout);
         } else if (!strcmp(line, "change\n")) {
             const double until = nowMs() + 20000;
