@@ -31,7 +31,10 @@ QSize surfaceOf(QSize window) {
 }
 }  // namespace
 
-Window::Window(Stage* stage) : stage_(stage), backingStore_(this) {
+Window::Window(Stage* stage)
+    : stage_(stage),
+      backingStore_(this),
+      pictures_(QGuiApplication::platformName() == QLatin1String("xcb") ? 2 : 1) {
     setSurfaceType(QSurface::RasterSurface);
     setTitle(QStringLiteral("Colorbook"));
     resize(Stage::kDesignWidth, Stage::kDesignHeight);
@@ -157,17 +160,21 @@ void Window::showInput() {
 
 void Window::paint(const QRegion& area) {
     if (!isExposed() || area.isEmpty()) return;
-    // Only what changed is painted and sent; the backing store keeps the rest.
-    backingStore_.beginPaint(area);
+    // Only what changed is painted and sent; the backing store keeps the rest. Of two pictures,
+    // the one painted in turn: each sends only what was just painted into it.
+    const QPoint origin(0, painting_ * surfaceOf(size()).height());
+    backingStore_.beginPaint(area.translated(origin));
     {
         QPainter painter(backingStore_.paintDevice());
+        painter.translate(origin);
         if (stage_)
             stage_->render(painter, surfaceOf(size()), devicePixelRatio(), area);
         else
             painter.fillRect(area.boundingRect(), Stage::kBackdrop);
     }
     backingStore_.endPaint();
-    backingStore_.flush(area);
+    backingStore_.flush(area, this, origin);
+    painting_ = (painting_ + 1) % pictures_;
     if (afterFirstFrame_) {
         // From the event loop, so the frame is on its way to the screen first; the clock
         // restarts after it, so the animation begins where it stood instead of jumping.
@@ -193,8 +200,9 @@ void Window::resizeEvent(QResizeEvent*) {
         settings_.size = size();
         saveSettings_.start(kSettleMs);
     }
-    backingStore_.resize(surfaceOf(size()));
-    if (isExposed()) paint(QRect(QPoint(0, 0), surfaceOf(size())));
+    const QSize surface = surfaceOf(size());
+    backingStore_.resize(QSize(surface.width(), surface.height() * pictures_));
+    if (isExposed()) paint(QRect(QPoint(0, 0), surface));
 }
 
 QPointF Window::toDesign(QPointF windowPoint) const {

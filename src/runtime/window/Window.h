@@ -68,6 +68,13 @@ private:
 
     Stage* stage_;
     QBackingStore backingStore_;
+    // On X, Qt's backing store waits for the server to have read what it last sent of its
+    // shared image before that part is painted again: a round trip each frame of an animation,
+    // which wakes the app's thread and Qt's X thread. So it holds two pictures of the window,
+    // one above the other, painted in turn: the one painted now was sent two frames ago, and
+    // the wait comes every other frame. Elsewhere, one.
+    const int pictures_;
+    int painting_ = 0;  // the picture painted next
     QElapsedTimer clock_;
     QTimer nextFrame_;
     QTimer nextSlice_;
