@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QTouchEvent>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "stage/Stage.h"
@@ -14,6 +15,9 @@
 namespace {
 // After a stall (a dragged window, a busy machine) the app does not rush to catch up.
 constexpr qint64 kMostTicksPerFrame = 4;
+// The largest window (in device pixels) painted as two pictures on X (see Window::pictures_):
+// a full-HD screen, 8 MB a picture. A larger one would hold more memory than the wait costs.
+constexpr double kMostPixelsPaintedTwice = 1920 * 1080;
 // A slice of the work ahead of a tap starts only this long before a frame is due, at the least.
 constexpr int kRoomForASliceMs = 4;
 // The settings are written once the window has stood still this long: a drag of its corner
@@ -34,7 +38,7 @@ QSize surfaceOf(QSize window) {
 Window::Window(Stage* stage)
     : stage_(stage),
       backingStore_(this),
-      pictures_(QGuiApplication::platformName() == QLatin1String("xcb") ? 2 : 1) {
+      onX_(QGuiApplication::platformName() == QLatin1String("xcb")) {
     setSurfaceType(QSurface::RasterSurface);
     setTitle(QStringLiteral("Colorbook"));
     resize(Stage::kDesignWidth, Stage::kDesignHeight);
@@ -201,6 +205,10 @@ void Window::resizeEvent(QResizeEvent*) {
         saveSettings_.start(kSettleMs);
     }
     const QSize surface = surfaceOf(size());
+    const double devicePixels =
+        surface.width() * surface.height() * std::pow(devicePixelRatio(), 2);
+    pictures_ = onX_ && devicePixels <= kMostPixelsPaintedTwice ? 2 : 1;
+    painting_ = 0;
     backingStore_.resize(QSize(surface.width(), surface.height() * pictures_));
     if (isExposed()) paint(QRect(QPoint(0, 0), surface));
 }

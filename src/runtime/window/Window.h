@@ -72,8 +72,10 @@ private:
     // shared image before that part is painted again: a round trip each frame of an animation,
     // which wakes the app's thread and Qt's X thread. So it holds two pictures of the window,
     // one above the other, painted in turn: the one painted now was sent two frames ago, and
-    // the wait comes every other frame. Elsewhere, one.
-    const int pictures_;
+    // the wait comes every other frame. Elsewhere, and in a window larger than a full-HD
+    // screen, one.
+    const bool onX_;
+    int pictures_ = 1;
     int painting_ = 0;  // the picture painted next
     QElapsedTimer clock_;
     QTimer nextFrame_;
