@@ -458,6 +458,38 @@ private slots:
         QCOMPARE(image.pixelColor(880, 580), besideBefore);       // nothing outside the region
     }
 
+    void aTintColoursOnlyTheArtTinted_data() {
+        QTest::addColumn<bool>("othersFirst");
+        QTest::newRow("art another shape draws already") << true;
+        QTest::newRow("art another shape draws later") << false;
+    }
+
+    void aTintColoursOnlyTheArtTinted() {
+        // Shapes of the same art share one raster; the tinted one must not colour the others.
+        QFETCH(bool, othersFirst);
+        const QByteArray art(
+            "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>"
+            "<g id='content'><rect width='40' height='40' fill='#e53935'/></g></svg>");
+        Clip holder(QStringLiteral("holder"));
+        auto& tinted = holder.addChild(std::make_unique<Shape>(art));
+        auto& other = holder.addChild(std::make_unique<Shape>(art));
+        other.setPosition({40, 0});
+        other.setVisible(othersFirst);
+        QImage image(80, 40, QImage::Format_ARGB32_Premultiplied);
+        auto draw = [&] {
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            RenderContext(1.0).drawChild(painter, holder);
+        };
+        draw();
+        tinted.setTint(QColor(0x4cbf56));
+        draw();
+        other.setVisible(true);
+        draw();
+        QCOMPARE(image.pixelColor(20, 20), QColor(0x4cbf56));
+        QCOMPARE(image.pixelColor(60, 20), QColor(0xe53935));
+    }
+
     void aClipOfFacesKeepsTheFacesItLeft_data() {
         QTest::addColumn<bool>("faces");
         QTest::newRow("an animation lets go of the frames it has left") << false;

@@ -55,6 +55,24 @@ public:
     }
     void addBounds(const QByteArray& svg, QRectF bounds) { bounds_.insert(svg, bounds); }
 
+    // Hands `image`, the raster of `svg` at `scale`, over to the one shape drawing it, to be
+    // painted on: if no other shape draws it, the cache lets go of it, and painting it changes
+    // no copy but the shape's own. Otherwise it stays shared, and painting it makes a copy.
+    void handOver(const QByteArray& svg, double scale, QImage& image) {
+        const auto it = rasters_.find({svg, scale});
+        if (it == rasters_.end() || it->raster.image.cacheKey() != image.cacheKey()) return;
+        // What the entry holds beside the image, which alone keeps it shared.
+        const QPoint origin = it->raster.origin;
+        const double deviceScale = it->deviceScale;
+        const quint64 lastUse = it->lastUse;
+        rasters_.erase(it);
+        if (image.isDetached()) {
+            bytes_ -= image.sizeInBytes();
+            return;
+        }
+        rasters_.insert({svg, scale}, {{image, origin}, deviceScale, lastUse});
+    }
+
     // Lets go of every raster no shape draws now, and of the extents known so far.
     void dropUnused() {
         bounds_.clear();
@@ -283,6 +301,12 @@ void Shape::rasterise(double deviceScale) const {
     }
     d.rasterScale = scale;
     d.rasterTint.reset();
+    // Taps are tested on the raster from now on (see covers): a mask made for a tap before the
+    // art was first drawn is not needed any more.
+    if (!d.raster.isNull()) {
+        d.hitMask = QImage();
+        d.hitMaskMade = false;
+    }
 }
 
 void Shape::dropUnusedRasters() {
@@ -304,7 +328,10 @@ void Shape::holdRaster(double deviceScale, std::optional<QColor> tint) const {
         rasterise(deviceScale);
     if (tint && d.rasterTint != tint) {
         // A new tint only recolours the art already rasterised, which keeps the art's coverage,
-        // all a tint needs: a tap answers at once, and a tinted shape holds one raster.
+        // all a tint needs: a tap answers at once, and a tinted shape holds one raster. Once
+        // tinted, nothing draws the untinted one kept for it (every region of a page is tinted
+        // once colored): it is not kept beside it.
+        if (!d.rasterTint) sharedRasters().handOver(svg_, d.rasterScale, d.raster);
         d.raster = tinted(std::move(d.raster), *tint);
         d.rasterTint = tint;
         ++rastersMadeSoFar;
