@@ -1,3 +1,4 @@
+#include <zlib.h>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -18,6 +19,27 @@ namespace {
 QByteArray contentOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A compiled shape's art is gzipped SVG, the SVG loader's plain: compared as the SVG it is.
+QByteArray svgOf(const Shape& shape) {
+    const QByteArray& art = shape.svg();
+    if (!art.startsWith("\x1f\x8b")) return art;
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 16) != Z_OK) return {};
+    QByteArray svg;
+    char chunk[1 << 14];
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(art.constData()));
+    stream.avail_in = uInt(art.size());
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk);
+        stream.avail_out = sizeof chunk;
+        result = inflate(&stream, Z_NO_FLUSH);
+        svg.append(chunk, qsizetype(sizeof chunk - stream.avail_out));
+    }
+    inflateEnd(&stream);
+    return result == Z_STREAM_END ? svg : QByteArray();
 }
 
 QString number(double v) {
@@ -42,8 +64,8 @@ void describe(const DisplayObject& o, int depth, QString& out) {
     if (o.kind() == DisplayObject::Kind::Shape) {
         const auto& shape = static_cast<const Shape&>(o);
         line += QStringLiteral(" art %1 of %2 bytes, drawn in %3")
-                    .arg(qHash(shape.svg()))
-                    .arg(shape.svg().size())
+                    .arg(qHash(svgOf(shape)))
+                    .arg(svgOf(shape).size())
                     .arg(rect(shape.artBounds()));
         if (const auto p = shape.placement())
             line += QStringLiteral(" placed %1 %2 %3 %4 %5 %6")
@@ -106,7 +128,52 @@ QImage shot(Clip& root, int frame, double scale) {
 
 }  // namespace
 
-constexpr int kRootKind = -2;
+constexpr int kWhole = 0x7fffffff;
+
+// The header's numbers (magic, version, pieces of art, the tree's size and its deflated size),
+// then the art table (8 bytes a piece), the deflated tree and the art.
+enum class Damage { None, Magic, DeflatedTree, TreeSize, RootKind };
+Q_DECLARE_METATYPE(Damage)
+constexpr int kHeaderBytes = 20;
+
+void damaged(QByteArray& scene, Damage damage) {
+    auto field = [&scene](int i) { return qFromLittleEndian<quint32>(scene.constData() + 4 * i); };
+    const int treeStart = kHeaderBytes + 8 * int(field(2));
+    switch (damage) {
+        case Damage::None:
+            return;
+        case Damage::Magic:
+            scene[0] = char(scene[0] ^ 0x5a);
+            return;
+        case Damage::DeflatedTree:
+            scene[treeStart + int(field(4)) / 2] ^= char(0x5a);
+            return;
+        case Damage::TreeSize:
+            qToLittleEndian<quint32>(0xffffffffu, scene.data() + 12);
+            return;
+        case Damage::RootKind: {
+            // Deflated again after the root's kind, its first byte, is changed.
+            QByteArray tree(qsizetype(field(3)), Qt::Uninitialized);
+            uLongf size = uLongf(tree.size());
+            QCOMPARE(
+                uncompress(reinterpret_cast<Bytef*>(tree.data()), &size,
+                           reinterpret_cast<const Bytef*>(scene.constData() + treeStart), field(4)),
+                Z_OK);
+            tree[0] = char(tree[0] ^ 0x5a);
+            QByteArray stored(qsizetype(compressBound(uLong(tree.size()))), Qt::Uninitialized);
+            uLongf storedSize = uLongf(stored.size());
+            QCOMPARE(compress(reinterpret_cast<Bytef*>(stored.data()), &storedSize,
+                              reinterpret_cast<const Bytef*>(tree.constData()), uLong(tree.size())),
+                     Z_OK);
+            stored.truncate(qsizetype(storedSize));
+            const QByteArray art = scene.mid(treeStart + int(field(4)));
+            scene.truncate(treeStart);
+            qToLittleEndian<quint32>(quint32(stored.size()), scene.data() + 16);
+            scene += stored + art;
+            return;
+        }
+    }
+}
 
 // The scenes the build compiles from the layouts, against the layouts read as SVG.
 class SceneTest : public QObject {
@@ -157,25 +224,24 @@ private slots:
 
     void aDamagedSceneIsRefusedByName_data() {
         QTest::addColumn<int>("cut");
-        QTest::addColumn<int>("flipped");
-        QTest::newRow("empty") << 0 << -1;
-        QTest::newRow("only the header") << 16 << -1;
-        QTest::newRow("cut in its tree") << 200 << -1;
-        QTest::newRow("cut in its art") << -100 << -1;
-        QTest::newRow("short of its last byte") << -1 << -1;
-        QTest::newRow("another magic number") << 0x7fffffff << 0;
-        QTest::newRow("a kind of object there is none of") << 0x7fffffff << kRootKind;
+        QTest::addColumn<Damage>("damage");
+        QTest::newRow("empty") << 0 << Damage::None;
+        QTest::newRow("only the header") << 20 << Damage::None;
+        QTest::newRow("cut in its tree") << 200 << Damage::None;
+        QTest::newRow("cut in its art") << -100 << Damage::None;
+        QTest::newRow("short of its last byte") << -1 << Damage::None;
+        QTest::newRow("another magic number") << kWhole << Damage::Magic;
+        QTest::newRow("a byte of its deflated tree") << kWhole << Damage::DeflatedTree;
+        QTest::newRow("a tree larger than any") << kWhole << Damage::TreeSize;
+        QTest::newRow("a kind of object there is none of") << kWhole << Damage::RootKind;
     }
     void aDamagedSceneIsRefusedByName() {
         QFETCH(int, cut);
-        QFETCH(int, flipped);
+        QFETCH(Damage, damage);
         QByteArray bytes =
             writeScene(Layout::loadSvg(QStringLiteral(TEST_DATA_DIR "/tree.svg")).root());
-        if (cut != 0x7fffffff) bytes.truncate(cut < 0 ? bytes.size() + cut : cut);
-        // The root's kind follows the header (16 bytes) and the art table (8 bytes a piece).
-        if (flipped == kRootKind)
-            flipped = 16 + 8 * qFromLittleEndian<quint32>(bytes.constData() + 8);
-        if (flipped >= 0) bytes[flipped] = char(bytes[flipped] ^ 0x5a);
+        if (cut != kWhole) bytes.truncate(cut < 0 ? bytes.size() + cut : cut);
+        damaged(bytes, damage);
         try {
             readScene(QStringLiteral("tree.svg"), bytes, false);
             QFAIL("a damaged scene was read");

@@ -1,5 +1,6 @@
 #include "layout/Scene.h"
 
+#include <zlib.h>
 #include <QHash>
 #include <QtEndian>
 #include <cstring>
@@ -11,16 +12,55 @@
 #include "layout/LayoutError.h"
 
 // The bytes: a header, the table of art (offset and size of each piece's SVG, every piece once
-// however many shapes draw it), the tree depth first, then the art itself. Each object is its
-// kind, name and placement, then what its kind holds; a holder's children each carry their role
-// in it (a frame, a stopping frame, a button's look).
+// however many shapes draw it), the tree depth first, deflated, then the art itself, each piece
+// gzipped. Each object is its kind, name and placement, then what its kind holds; a holder's
+// children each carry their role in it (a frame, a stopping frame, a button's look).
+//
+// Both are compressed because a scene compiled into the binary is read where it lies, and what
+// the process reads of it stays in its resident memory: the tree, read once, is a seventeenth
+// of its size deflated (half a megabyte for an interlude's, raw), and the art a third gzipped.
+// Qt's SVG renderer reads gzipped SVG as it is, so shapes keep views of the art as before.
 
 namespace {
 
 constexpr quint32 kMagic = 0x43425343;  // "CBSC"
-constexpr quint32 kVersion = 1;
+constexpr quint32 kVersion = 2;
+constexpr quint32 kHeaderBytes = 5 * 4;
 // Far deeper than any layout nests; a damaged scene is refused before the stack runs out.
 constexpr int kDeepest = 200;
+// Far more than any layout's tree (an interlude's is 600 kB): a damaged size asks no more.
+constexpr quint32 kMostTreeBytes = 64 << 20;
+
+QByteArray deflated(const QByteArray& bytes) {
+    uLongf size = compressBound(uLong(bytes.size()));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                  reinterpret_cast<const Bytef*>(bytes.constData()), uLong(bytes.size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
+        qFatal("deflating a scene's tree failed");
+    out.truncate(qsizetype(size));
+    return out;
+}
+
+// In gzip's own format (a header with no name or time, so the same art gives the same bytes),
+// the one QSvgRenderer inflates.
+QByteArray gzipped(const QByteArray& svg) {
+    z_stream stream{};
+    constexpr int kGzipWindow = 15 + 16;
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
+        qFatal("gzipping a scene's art failed");
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(svg.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(svg.constData()));
+    stream.avail_in = uInt(svg.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) qFatal("gzipping a scene's art failed");
+    out.truncate(qsizetype(stream.total_out));
+    return out;
+}
 
 enum class Role : quint8 { Plain, Frame, StoppingFrame, UpLook, DownLook };
 
@@ -147,17 +187,20 @@ public:
     QByteArray write(const Clip& root) {
         Out tree;
         object(tree, root);
+        const QByteArray stored = deflated(tree.bytes);
         Out head;
-        const quint32 headerSize = 4 * 4 + quint32(art_.size()) * 8;
-        head << kMagic << kVersion << quint32(art_.size())
-             << quint32(headerSize + quint32(tree.bytes.size()));
+        head << kMagic << kVersion << quint32(art_.size()) << quint32(tree.bytes.size())
+             << quint32(stored.size());
+        std::vector<QByteArray> art;
+        art.reserve(art_.size());
         quint32 offset = 0;
         for (const QByteArray& svg : art_) {
-            head << offset << quint32(svg.size());
-            offset += quint32(svg.size());
+            art.push_back(gzipped(svg));
+            head << offset << quint32(art.back().size());
+            offset += quint32(art.back().size());
         }
-        QByteArray scene = head.bytes + tree.bytes;
-        for (const QByteArray& svg : art_) scene += svg;
+        QByteArray scene = head.bytes + stored;
+        for (const QByteArray& piece : art) scene += piece;
         return scene;
     }
 
@@ -227,10 +270,13 @@ public:
         : file_(file), bytes_(bytes), lasting_(lasting), in_(bytes) {}
 
     std::unique_ptr<Clip> read() {
-        quint32 magic = 0, version = 0, pieces = 0, artStart = 0;
-        in_ >> magic >> version >> pieces >> artStart;
+        quint32 magic = 0, version = 0, pieces = 0, treeSize = 0, treeStored = 0;
+        in_ >> magic >> version >> pieces >> treeSize >> treeStored;
         check(magic == kMagic && version == kVersion, "not a scene of this build");
-        check(artStart <= bytes_.size() && pieces <= (artStart / 8), "its art table is damaged");
+        check(pieces <= quint64(in_.left()) / 8, "its art table is damaged");
+        const qsizetype treeStart = kHeaderBytes + qsizetype(pieces) * 8;
+        check(treeStored <= bytes_.size() - treeStart, "its tree is damaged");
+        const qsizetype artStart = treeStart + treeStored;
         art_.reserve(pieces);
         for (quint32 i = 0; i < pieces; ++i) {
             quint32 offset = 0, size = 0;
@@ -240,13 +286,27 @@ public:
             const char* at = bytes_.data() + artStart + offset;
             art_.push_back(lasting_ ? QByteArray::fromRawData(at, size) : QByteArray(at, size));
         }
+        const QByteArray tree = inflated(bytes_.sliced(treeStart, treeStored), treeSize);
+        in_ = In(tree);
         auto root = object(0);
-        check(root->kind() == DisplayObject::Kind::Clip && in_.at() == artStart,
+        check(root->kind() == DisplayObject::Kind::Clip && in_.at() == tree.size(),
               "its tree is damaged");
         return std::unique_ptr<Clip>(static_cast<Clip*>(root.release()));
     }
 
 private:
+    // The tree as written, `size` bytes inflated (and let go once read).
+    QByteArray inflated(QByteArrayView stored, quint32 size) const {
+        check(size <= kMostTreeBytes, "its tree is damaged");
+        QByteArray tree(qsizetype(size), Qt::Uninitialized);
+        uLongf made = size;
+        const bool whole =
+            uncompress(reinterpret_cast<Bytef*>(tree.data()), &made,
+                       reinterpret_cast<const Bytef*>(stored.data()), uLong(stored.size())) == Z_OK;
+        check(whole && made == size, "its tree is damaged");
+        return tree;
+    }
+
     void check(bool ok, const char* problem) const {
         if (!ok || !in_.ok())
             throw LayoutError(file_, QStringLiteral("compiled scene"),
