@@ -44,15 +44,14 @@ App::ScreenLayouts App::readScreenLayouts(const QString& assetDirectory) {
     // The interludes are read here too, so that a fault in them stops the start like any
     // other; their trees are read again each time they are shown.
     for (const char* interlude : {"loading1", "loading2"}) load(interlude);
-    ScreenLayouts read{load("pilih1"), load("pilih2"), load("kodok"), {}};
+    ScreenLayouts read{load("pilih1"), load("pilih2"), load("kodok"), load("pesansalah"), {}};
     const Layout paletteArt = load(QStringLiteral("palette"));
-    const Layout messageArt = load(QStringLiteral("pesansalah"));
     read.pictures.reserve(PictureCatalogue::kPictures);
-    // Every page gets a palette and a message of its own, copied from the shared layouts.
+    // Every page gets a palette of its own, copied from the shared layout: it shows on the
+    // page's first frame, which is made ready before the page is entered.
     for (const PictureCatalogue::Entry& entry : PictureCatalogue::kEntries)
         read.pictures.push_back({load(AppFrames::pageLabel(entry.picture)),
-                                 load(AppFrames::resultLabel(entry.picture)), paletteArt.copy(),
-                                 messageArt.copy()});
+                                 load(AppFrames::resultLabel(entry.picture)), paletteArt.copy()});
     return read;
 }
 
@@ -73,18 +72,20 @@ void App::loadScreens() {
     if (screens_) return;
     ScreenLayouts read = reading_.valid() ? reading_.get() : readScreenLayouts(assetDirectory_);
     screens_ = std::make_unique<Screens>(std::move(read.pilih1), std::move(read.pilih2),
-                                         std::move(read.celebration), shell_, progress_, ads_);
+                                         std::move(read.celebration), std::move(read.message),
+                                         shell_, progress_, ads_);
     buildPictures(std::move(read.pictures));
     hangBannerClips();
     hangScreens();
     planScreensAhead();
 }
 
-App::Screens::Screens(Layout pilih1, Layout pilih2, Layout celebration, const Shell& shell,
-                      const ProgressStore& progress, AdPlacements& ads)
+App::Screens::Screens(Layout pilih1, Layout pilih2, Layout celebration, Layout message,
+                      const Shell& shell, const ProgressStore& progress, AdPlacements& ads)
     : pilih1(std::move(pilih1)),
       pilih2(std::move(pilih2)),
       celebration(std::move(celebration)),
+      message(std::move(message)),
       selection(shell, progress, ads, this->pilih1, this->pilih2) {}
 
 void App::hangBannerClips() {
@@ -112,12 +113,12 @@ void App::buildPictures(std::vector<PictureLayouts> layouts) {
         PictureLayouts& read = layouts[i];
         Picture& picture = pictures.emplace_back(
             Picture{std::move(read.page), std::move(read.result), nullptr, nullptr});
-        // The page's own palette and message go on top of the picture.
+        // The page's own palette goes on top of the picture, the message on top of both once
+        // the page is entered.
         picture.page = std::make_unique<ColoringPage>(
-            shell_, entry, ColoringPage::Layouts{picture.pageLayout, read.palette, read.message},
-            ads_);
+            shell_, entry,
+            ColoringPage::Layouts{picture.pageLayout, read.palette, screens_->message}, ads_);
         picture.pageLayout.root().addChild(read.palette.release());
-        picture.pageLayout.root().addChild(read.message.release());
         picture.result = std::make_unique<ResultScreen>(shell_, entry, picture.resultLayout,
                                                         screens_->celebration, progress_, ads_);
     }

@@ -78,20 +78,20 @@ private:
         Layout page;
         Layout result;
         Layout palette;  // the shared palette, copied for this page
-        Layout message;  // the same for the try-again message
     };
     struct ScreenLayouts {
         Layout pilih1;
         Layout pilih2;
         Layout celebration;
+        Layout message;
         std::vector<PictureLayouts> pictures;
     };
     static ScreenLayouts readScreenLayouts(const QString& assetDirectory);
 
     // The screens after the title.
     struct Screens {
-        Screens(Layout pilih1, Layout pilih2, Layout celebration, const Shell& shell,
-                const ProgressStore& progress, AdPlacements& ads);
+        Screens(Layout pilih1, Layout pilih2, Layout celebration, Layout message,
+                const Shell& shell, const ProgressStore& progress, AdPlacements& ads);
 
         Layout pilih1;
         Layout pilih2;
@@ -100,6 +100,9 @@ private:
         std::optional<Layout> loading1;
         std::optional<Layout> loading2;
         Layout celebration;  // the frog, on whichever result screen is on show
+        // The try-again message, on whichever page is on show: it shows on one page at a
+        // time, and a copy for each page held twelve times its tree.
+        Layout message;
         SelectionScreens selection;
         std::vector<Picture> pictures;
     };

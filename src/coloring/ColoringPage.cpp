@@ -17,6 +17,7 @@ ColoringPage::ColoringPage(const Shell& shell, const PictureCatalogue::Entry& en
       ads_(ads),
       hint_(shell.stage),
       palette_(shell, entry.picture, layouts.palette, [this] { showWhere(); }),
+      screen_(layouts.page.root()),
       btnok_(layouts.page.get<Clip>(QStringLiteral("btnok_%1").arg(entry.picture))),
       btnkembalipc_(layouts.page.get<Clip>(QStringLiteral("btnkembalipc_%1").arg(entry.picture))),
       pesansalah_(layouts.message.get<Clip>(QStringLiteral("pesansalah"))),
@@ -39,6 +40,7 @@ QString ColoringPage::regionHandlerKey(int region) const {
 
 void ColoringPage::enter() {
     shell_.timeline.stop();
+    if (pesansalah_.parent() != &screen_) pesansalah_.moveTo(screen_);
     standAsEntered();
     palette_.buildArraywarna();
     palette_.clearCurrentColor();

@@ -17,8 +17,8 @@ struct Shell;
 // sampled colour and flagged right or wrong by the chosen shade number; OK checks them all.
 class ColoringPage {
 public:
-    // The page's own layout and the shared parts placed on it: the palette and the
-    // wrong-answer message.
+    // The page's own layout and the shared parts placed on it: the palette (a copy of its own)
+    // and the wrong-answer message (one for every page, moved onto the page as it is entered).
     struct Layouts {
         const Layout& page;
         const Layout& palette;
@@ -51,6 +51,7 @@ private:
     WhereHint hint_;
     Palette palette_;
     std::vector<Clip*> regions_;
+    Clip& screen_;
     Clip& btnok_;
     Clip& btnkembalipc_;
     Clip& pesansalah_;

@@ -18,6 +18,11 @@ class ColoringTest : public QObject {
 
     const ColoringPage& page(int picture) { return h->app().coloringPage(picture); }
     Clip& clip(const QString& path) { return static_cast<Clip&>(h->object(path)); }
+    // The try-again message is on the page on show, and not hidden.
+    bool messageShows() {
+        const DisplayObject* message = h->stage().screen()->find(QStringLiteral("pesansalah"));
+        return message && message->visible();
+    }
 
     // Opens a picture's page by the buttons a child would tap.
     void openByButtons(int picture) {
@@ -70,7 +75,7 @@ private slots:
         for (int shade = 1; shade <= 48; ++shade)
             QVERIFY(!h->object(QStringLiteral("sw/") + Palette::swatchName(shade)).visible());
         QVERIFY(!h->object("tempatwarna").visible());
-        QVERIFY(!h->object("pesansalah").visible());
+        QVERIFY(!messageShows());
         QVERIFY(!page(3).palette().currentColor());
         QCOMPARE(h->sound.events.last(), QStringLiteral("play s_balon"));  // no cue of its own
     }
@@ -244,7 +249,7 @@ private slots:
             QVERIFY(!h->object(QStringLiteral("a%1").arg(k)).tint());
         }
         QVERIFY(regionPictures(2) == untouched);
-        QVERIFY(!h->object("pesansalah").visible());
+        QVERIFY(!messageShows());
         QCOMPARE(page(2).palette().indeksKlik(), shade);
 
         play(after, 2);
@@ -287,7 +292,7 @@ private slots:
         QCOMPARE(h->label(), AppFrames::pageLabel(picture));
         QCOMPARE(page(picture).nilaibenar(), e.regionCount - 1);
         QCOMPARE(h->sound.events, QStringList{"play woow"});
-        QVERIFY(h->object("pesansalah").visible());
+        QVERIFY(messageShows());
     }
 
     void okWithNothingTappedFails() {
@@ -298,9 +303,27 @@ private slots:
         QCOMPARE(static_cast<TextField&>(h->object("txt_hasil")).text(), QStringLiteral("0"));
         QCOMPARE(log.lines, QStringList{"0"});
         QCOMPARE(h->sound.events, QStringList{"play woow"});
-        QVERIFY(h->object("pesansalah").visible());
+        QVERIFY(messageShows());
         QCOMPARE(clip("pesansalah").currentFrame(), 2);
         QCOMPARE(h->label(), QStringLiteral("pc_2"));
+    }
+
+    void theMessageShowsOnEveryPageCheckedWrong() {
+        // One message for every page, which goes with the page on show: each page checked
+        // wrong shows it, and none shows it on entry.
+        openByButtons(2);
+        for (const int picture : {2, 3, 2}) {
+            if (h->label() != AppFrames::pageLabel(picture)) {
+                QVERIFY(h->tap(QStringLiteral("btnkembalipc_%1").arg(h->label().mid(3))));
+                h->throughInterlude();
+                h->seconds(0.5);
+                QVERIFY(h->tap(QStringLiteral("btnkepc_%1").arg(picture)));
+            }
+            QVERIFY(!messageShows());
+            QVERIFY(h->tap(QStringLiteral("btnok_%1").arg(picture)));
+            QVERIFY(messageShows());
+            QCOMPARE(clip("pesansalah").currentFrame(), 2);
+        }
     }
 
     void threeFailedChecksRestartTheMessage() {

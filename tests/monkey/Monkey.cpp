@@ -68,9 +68,11 @@ void collectTappable(DisplayObject& object, std::vector<DisplayObject*>& out) {
 }
 
 // Every node of a tree, shown or not, in document order; but for the celebration, which the
-// result screens share: each takes it over when entered, so it is no screen's own.
+// result screens share, and the try-again message, which the pages share: each screen takes it
+// over when entered, so it is no screen's own.
 void forEachNode(DisplayObject& object, const std::function<void(DisplayObject&)>& visit) {
-    if (object.name() == QLatin1String("kodok")) return;
+    if (object.name() == QLatin1String("kodok") || object.name() == QLatin1String("pesansalah"))
+        return;
     visit(object);
     for (const auto& child : object.children()) forEachNode(*child, visit);
 }
