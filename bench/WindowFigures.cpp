@@ -301,10 +301,11 @@ Script screenChangesScript() {
     return s;
 }
 
-// Runs `binary` on the X server with the tap tool reading `script`; the tool's numbers.
-// With pictures 1 to 6 completed on disk first when `screen2Unlocked`.
 // A cgroup limited to a quarter of one core, the phone-class CPU the budgets name: cpu.max under
-// cgroup v2, the CFS quota under v1, made as root. Invalid where it cannot be made.
+// cgroup v2, the CFS quota under v1, made as root. Invalid where it cannot be made. A millisecond
+// in every four, the shortest quota the kernel takes: any work longer than that takes about four
+// times as long, as on a CPU a quarter as fast. Over a period of 100 ms a burst of 25 ms ran at
+// full speed, which is all a tap's work, so the figures were those of a full core.
 class QuarterCore {
 public:
     QuarterCore() {
@@ -314,9 +315,9 @@ public:
         path_ =
             (v2 ? QStringLiteral("/sys/fs/cgroup/") : QStringLiteral("/sys/fs/cgroup/cpu/")) + name;
         if (!QDir().mkpath(path_)) return;
-        valid_ = v2 ? write(QStringLiteral("cpu.max"), "25000 100000")
-                    : write(QStringLiteral("cpu.cfs_period_us"), "100000") &&
-                          write(QStringLiteral("cpu.cfs_quota_us"), "25000");
+        valid_ = v2 ? write(QStringLiteral("cpu.max"), "1000 4000")
+                    : write(QStringLiteral("cpu.cfs_period_us"), "4000") &&
+                          write(QStringLiteral("cpu.cfs_quota_us"), "1000");
     }
     ~QuarterCore() {
         if (QDir(path_).exists()) QDir().rmdir(path_);
@@ -338,6 +339,8 @@ private:
     bool valid_ = false;
 };
 
+// Runs `binary` on the X server with the tap tool reading `script`; the tool's numbers.
+// With pictures 1 to 6 completed on disk first when `screen2Unlocked`; in `slow` when given.
 QList<double> drive(const ProcessTools& tools, const char* binary, const QString& script,
                     bool screen2Unlocked = false, const QuarterCore* slow = nullptr) {
     QTemporaryDir data;
@@ -442,53 +445,70 @@ void realWindowFrameFigures(Report& report, const ProcessTools& tools) {
                 c.longestMs = std::max(c.longestMs, other[i].countings[j].longestMs);
             }
     }
+    const QuarterCore quarter;
+    if (!quarter.valid()) std::printf("  (frames on a quarter core skipped: no cgroup to limit)\n");
+    struct Speed {
+        const char* name;  // in the figure's name; none at full speed
+        const QuarterCore* cgroup;
+        double budget;  // frames missed a second, of an animation drawing 60 pictures a second
+    };
+    std::vector<Speed> speeds = {{"", nullptr, 1.0}};
+    if (quarter.valid()) speeds.push_back({", a quarter core", &quarter, 3.0});
     constexpr int kRuns = 3;
-    QHash<QString, Samples> missed, longest, cpu, switches;
-    for (int run = 0; run < kRuns; ++run) {
-        for (const Script& script : scripts) {
-            const QList<double> values =
-                drive(tools, tools.appBinary, script.text, script.screen2Unlocked);
-            if (values.size() != 4 * script.countings.size())
-                qFatal("the tap tool counted too little");
-            for (qsizetype i = 0; i < script.countings.size(); ++i) {
-                const Counting& c = script.countings[i];
-                missed[c.kind].add(std::max(0.0, (c.pictures - values[4 * i]) / c.seconds));
-                longest[c.kind].add(values[4 * i + 1]);
-                cpu[c.kind].add(values[4 * i + 2]);
-                switches[c.kind].add(values[4 * i + 3]);
+    for (const Speed& speed : speeds) {
+        QHash<QString, Samples> missed, longest, cpu, switches;
+        for (int run = 0; run < kRuns; ++run) {
+            for (const Script& script : scripts) {
+                const QList<double> values = drive(tools, tools.appBinary, script.text,
+                                                   script.screen2Unlocked, speed.cgroup);
+                if (values.size() != 4 * script.countings.size())
+                    qFatal("the tap tool counted too little");
+                for (qsizetype i = 0; i < script.countings.size(); ++i) {
+                    const Counting& c = script.countings[i];
+                    missed[c.kind].add(std::max(0.0, (c.pictures - values[4 * i]) / c.seconds));
+                    longest[c.kind].add(values[4 * i + 1]);
+                    cpu[c.kind].add(values[4 * i + 2]);
+                    switches[c.kind].add(values[4 * i + 3]);
+                }
             }
         }
-    }
-    for (const Script& script : scripts) {
-        for (const Counting& c : script.countings) {
-            // Three of the display's 60 a second; of an animation that holds its pictures
-            // longer, as many of every twenty it draws.
-            const double drawn = std::min<double>(c.pictures / c.seconds, Stage::kTicksPerSecond);
-            report.add({"frames missed in the real window, " + c.kind + ", Xvfb", "frames/s",
-                        missed[c.kind].median(), missed[c.kind].median(),
-                        3.0 * drawn / Stage::kTicksPerSecond,
-                        QStringLiteral("of the %1 different pictures a second it draws (%2 ms "
-                                       "the longest one stays), polled from the X server; "
-                                       "median of %3 runs; the longest a picture stayed %4 ms")
-                            .arg(drawn, 0, 'f', 1)
-                            .arg(c.longestMs, 0, 'f', 1)
-                            .arg(kRuns)
-                            .arg(longest[c.kind].median(), 0, 'f', 1)});
-            report.add({"CPU in the real window, " + c.kind + ", Xvfb",
-                        "%",
-                        cpu[c.kind].median(),
-                        {},
-                        {},
-                        QStringLiteral("of one core, the app's user + system time while it "
-                                       "plays; median of %1 runs; for information")
-                            .arg(kRuns)});
-            // Three a frame tick: the frame itself and what the window system asks around it.
-            report.add({"context switches in the real window, " + c.kind + ", Xvfb", "/s",
-                        switches[c.kind].median(), switches[c.kind].median(),
-                        3.0 * Stage::kTicksPerSecond,
-                        QStringLiteral("of every thread of the app while it plays; median of "
-                                       "%1 runs; budget 3 a frame tick")
-                            .arg(kRuns)});
+        for (const Script& script : scripts) {
+            for (const Counting& c : script.countings) {
+                // Of the display's 60 a second; of an animation that holds its pictures longer,
+                // as many of every sixty it draws.
+                const double drawn =
+                    std::min<double>(c.pictures / c.seconds, Stage::kTicksPerSecond);
+                report.add({"frames missed in the real window, " + c.kind + speed.name + ", Xvfb",
+                            "frames/s", missed[c.kind].median(), missed[c.kind].median(),
+                            speed.budget * drawn / Stage::kTicksPerSecond,
+                            QStringLiteral("of the %1 different pictures a second it draws (%2 "
+                                           "ms the longest one stays), polled from the X "
+                                           "server; median of %3 runs; the longest a picture "
+                                           "stayed %4 ms")
+                                .arg(drawn, 0, 'f', 1)
+                                .arg(c.longestMs, 0, 'f', 1)
+                                .arg(kRuns)
+                                .arg(longest[c.kind].median(), 0, 'f', 1)});
+                // What the animation costs is read at full speed: throttled, the same work
+                // shows as more of the quarter core and more waits.
+                if (speed.cgroup) continue;
+                report.add({"CPU in the real window, " + c.kind + ", Xvfb",
+                            "%",
+                            cpu[c.kind].median(),
+                            {},
+                            {},
+                            QStringLiteral("of one core, the app's user + system time while it "
+                                           "plays; median of %1 runs; for information")
+                                .arg(kRuns)});
+                // Three a frame tick: the frame itself and what the window system asks around
+                // it.
+                report.add({"context switches in the real window, " + c.kind + ", Xvfb", "/s",
+                            switches[c.kind].median(), switches[c.kind].median(),
+                            3.0 * Stage::kTicksPerSecond,
+                            QStringLiteral("of every thread of the app while it plays; median "
+                                           "of %1 runs; budget 3 a frame tick")
+                                .arg(kRuns)});
+            }
         }
     }
 }
