@@ -1,6 +1,7 @@
 #include "App.h"
 
 #include <QDir>
+#include <QThread>
 
 #include "AppFrames.h"
 #include "StartUp.h"
@@ -64,6 +65,8 @@ void App::readScreensBehind(std::function<void()> done) {
                 const std::function<void()>& call;
                 ~Done() { call(); }
             } whenDone{done};
+            // The intro plays meanwhile, and on a single slow core its frames come first.
+            QThread::currentThread()->setPriority(QThread::IdlePriority);
             return readScreenLayouts(directory);
         });
 }
