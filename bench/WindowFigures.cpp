@@ -524,7 +524,7 @@ void realWindowScreenFigures(Report& report, const ProcessTools& tools) {
     for (int i = 0; i < kClicks; ++i) minimalScript += "measure 640 360\nrest 200\n";
     const QuarterCore quarter;
     if (!quarter.valid())
-        std::printf("  (screen changes on a quarter core skipped: no cgroup v2 to limit)\n");
+        std::printf("  (screen changes on a quarter core skipped: no cgroup to limit)\n");
     struct Speed {
         const char* name;
         const QuarterCore* cgroup;
