@@ -783,27 +783,68 @@ private slots:
 
     // A screen under an advert that hides it is not drawn, but its first frame is made
     // while the advert shows, even while it counts down: closing it shows the screen at once.
+    // So too where the screen moved under it (a pop-in as it was entered), once it rests:
+    // what moves is not made at every size it passes through.
     void aScreenHiddenUnderAnOverlayIsReadyWhenItGoes() {
+        for (const bool movedUnderIt : {false, true}) {
+            TwoScreens screens;
+            Stage& stage = screens.stage;
+            AdvertOverlay advert;
+            stage.addOverlay(advert);
+            const QSize size(1280, 720);
+            Output output(stage, size);
+            advert.hides = true;
+            output.render();
+            Clip& ring = screens.one.get<Clip>(QStringLiteral("ring"));
+            const auto& ringArt = static_cast<const Shape&>(*ring.children().front());
+            QVERIFY(!ringArt.holdsRaster());
+            stage.animate([](double) {}, 0, 1, 0.5);
+            if (movedUnderIt) {
+                ring.setScaleX(1.25);
+                ring.setScaleY(1.25);
+                QVERIFY(!stage.prepare(size));
+                screens.clock.advance(0.1);
+                stage.tick();
+            }
+            int slices = 0;
+            while (stage.prepare(size)) QVERIFY(++slices < 40);
+            QVERIFY2(ringArt.holdsRaster(), movedUnderIt ? "moved" : "resting");
+            const quint64 made = Shape::rastersMade();
+            advert.hides = false;
+            output.render();
+            QCOMPARE(Shape::rastersMade(), made);
+            QVERIFY(output.image.pixelColor(120, 200) != Stage::kBackdrop);
+        }
+    }
+
+    // The hidden screen's own first frame takes none of the room of the screens ahead: once
+    // the advert goes, the screen a tap leads to is made ready as ever, however large the
+    // screen under the advert.
+    void aScreenHiddenUnderAnOverlayLeavesTheScreensAheadTheirRoom() {
         TwoScreens screens;
         Stage& stage = screens.stage;
         AdvertOverlay advert;
         stage.addOverlay(advert);
-        const QSize size(1280, 720);
+        const QSize size(3840, 2160);  // its backdrop more than all the room ahead
+        screens.one.root().addChild(std::make_unique<Shape>(
+            "<svg xmlns='http://www.w3.org/2000/svg' width='1280' height='720'><g "
+            "id='content'><rect width='1280' height='720' fill='#fdd835'/></g></svg>",
+            std::nullopt, QRectF(0, 0, 1280, 720)));
+        Clip& ring = screens.two.get<Clip>(QStringLiteral("ring"));
+        ring.setTint(QColor(0x22, 0x88, 0x44));
+        stage.setScreensAhead([&](const Clip& screen) {
+            return &screen == &screens.one.root() ? std::vector{&screens.two.root()}
+                                                  : std::vector<Clip*>{};
+        });
         Output output(stage, size);
         advert.hides = true;
         output.render();
-        const auto& ringArt = static_cast<const Shape&>(
-            *screens.one.get<Clip>(QStringLiteral("ring")).children().front());
-        QVERIFY(!ringArt.holdsRaster());
-        stage.animate([](double) {}, 0, 1, 0.5);
         int slices = 0;
         while (stage.prepare(size)) QVERIFY(++slices < 40);
-        QVERIFY(ringArt.holdsRaster());
-        const quint64 made = Shape::rastersMade();
         advert.hides = false;
         output.render();
-        QCOMPARE(Shape::rastersMade(), made);
-        QVERIFY(output.image.pixelColor(120, 200) != Stage::kBackdrop);
+        while (stage.prepare(size)) QVERIFY(++slices < 80);
+        QVERIFY(static_cast<const Shape&>(*ring.children().front()).holdsRaster());
     }
 
     void tapPointReachesTheObject() {

@@ -273,12 +273,23 @@ void Stage::paint(QPainter& painter, QSize output, double pixelRatio, QRect area
 bool Stage::prepare(QSize output, double pixelRatio) {
     letGoOfOthers();
     Clip* root = screen();
-    // A change is drawn first; its frame comes before anything is prepared.
-    if (!root || root != rendered_ || output != renderedSize_ || !keepsRasters_ ||
-        root->changes().everything || !root->changes().objects.empty())
-        return false;
+    if (!root || root != rendered_ || output != renderedSize_ || !keepsRasters_) return false;
     const double scale = std::min(fit(output).scale * pixelRatio, kMostScale);
-    if (screenHidden()) return prepareFirstFrame(*root, scale);
+    const bool changed = root->changes().everything || !root->changes().objects.empty();
+    if (screenHidden()) {
+        // Nothing under the overlay is drawn, so its changes were never taken and the screen
+        // stayed unprepared: the overlay's close showed it rasterised there and then. Once it
+        // rests (a pop-in made ready at each size would be made for nothing), what it shows
+        // is made ready for the overlay to go.
+        root->takeChanges();
+        if (changed && isAnimating()) return false;
+        // Its own art, not a screen ahead: the screens ahead still have all their room.
+        RenderContext context(scale);
+        context.prepareFirstFrameOnly();
+        return context.prepareChild(*root);
+    }
+    // A change is drawn first; its frame comes before anything is prepared.
+    if (changed) return false;
     RenderContext context(scale);
     if (context.prepareChild(*root)) return true;
     // A slice can take longer than a frame leaves room for (a backdrop rasterised whole):
