@@ -237,12 +237,18 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion a
     // whatever the damage, so a part of the picture painted again is painted as before. The
     // painter of a high-density device counts in its pixel ratio, the engine in device rows.
     // Art drawn straight from its vectors (a stage shown for a frame or two) is painted in one
-    // pass, as a band would draw every path that reaches into it over again.
+    // pass, as a band would draw every path that reaches into it over again. A band paints
+    // what changed in it as one rectangle: a pass for each of the region's rectangles (the
+    // damage of pencils flying past each other is up to 170) walked the tree as often, and made
+    // the intro's frames cost twice a whole picture's.
     const int rows = keepsRasters_ ? std::max(1, int(kBandRows / std::max(pixelRatio, 1.0)))
                                    : std::max(1, output.height());
-    for (const QRect& part : area)
-        for (int top = part.top() - part.top() % rows; top <= part.bottom(); top += rows)
-            paint(painter, output, pixelRatio, part & QRect(part.left(), top, part.width(), rows));
+    const QRect changed = area.boundingRect();
+    for (int top = changed.top() - changed.top() % rows; top <= changed.bottom(); top += rows) {
+        const QRect band =
+            (area & QRect(changed.left(), top, changed.width(), rows)).boundingRect();
+        if (!band.isEmpty()) paint(painter, output, pixelRatio, band);
+    }
     renderedOverlayRevision_ = overlayRevision();
 }
 
