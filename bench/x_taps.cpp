@@ -12,7 +12,10 @@
 //                    changed pixels, then to the first picture of which a quarter of the pixels
 //                    differ from the picture before the press: the new screen as a whole, on a
 //                    screen that never rests (a dance, a countdown) not the next dance step
-//   change           waits (up to 20 s) until the window's picture changes
+//   change           waits (up to 20 s) until the window's picture changes so that one could
+//                    see it: by more than a level of a colour channel somewhere (the first
+//                    screen drawn from its vectors and the same picture drawn from the app's
+//                    rasters as it takes over differ by one here and there; that is no change)
 //   frames MS        prints how many different pictures the window showed in MS ms, the
 //                    longest time in ms one of them stayed, the share of one core in % the
 //                    window's program used meanwhile, and the context switches a second of
@@ -147,6 +150,15 @@ static int changed(void) {
     return differs;
 }
 
+// Whether the picture read last differs from `before` by more than one level of a channel.
+static int visiblyDiffers(const char* before) {
+    const unsigned char* a = reinterpret_cast<const unsigned char*>(before);
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(previous);
+    for (size_t i = 0; i < bytes; ++i)
+        if (a[i] > b[i] + 1 || b[i] > a[i] + 1) return 1;
+    return 0;
+}
+
 // The share of the window's pixels that differ between the picture read last and `before`.
 static double differingShare(const char* before) {
     const uint32_t* a = reinterpret_cast<const uint32_t*>(before);
@@ -223,8 +235,11 @@ int main(void) {
         } else if (!strcmp(line, "change\n")) {
             const double until = nowMs() + 20000;
             changed();
-            while (!changed())
+            char* before = static_cast<char*>(malloc(bytes));
+            memcpy(before, previous, bytes);
+            while (!(changed() && visiblyDiffers(before)))
                 if (nowMs() > until) fail("the window's picture did not change");
+            free(before);
         } else if (sscanf(line, "frames %d", &ms) == 1) {
             const double cpuBefore = cpuSeconds();
             const double switchesBefore = switches();
