@@ -283,10 +283,10 @@ bool Stage::prepare(QSize output, double pixelRatio) {
     const double scale = std::min(fit(output).scale * pixelRatio, kMostScale);
     const bool changed = root->changes().everything || !root->changes().objects.empty();
     if (screenHidden()) {
-        // Nothing under the overlay is drawn, so its changes were never taken and the screen
-        // stayed unprepared: the overlay's close showed it rasterised there and then. Once it
-        // rests (a pop-in made ready at each size would be made for nothing), what it shows
-        // is made ready for the overlay to go.
+        // Nothing under the overlay is drawn, so no frame takes the screen's changes; left
+        // pending they would keep it unprepared, and the overlay's close would rasterise it
+        // there and then. Once it rests (a pop-in made ready at each size would be made for
+        // nothing), what it shows is made ready for the overlay to go.
         root->takeChanges();
         if (changed && isAnimating()) return false;
         // Its own art, not a screen ahead: the screens ahead still have all their room.
