@@ -129,10 +129,10 @@ private:
     // has one thread, and a fill a frame hands to it waits for the batch there to end.
     static constexpr quint64 kMostBytesABatch = 1 << 20;
     void paint(QPainter& painter, QSize output, double pixelRatio, QRect area);
-    // One slice of the work of preparing `screen`'s first frame at `scale`, or if `behind` all
-    // its art not yet rasterised (up to what may be held ahead) started on another thread;
-    // false when done.
-    bool prepareFirstFrame(Clip& screen, double scale, bool behind = false);
+    // One slice of the work of preparing the first frame of `screen`, a screen ahead, at
+    // `scale`, counted against the room ahead; or if `behind` all its art not yet rasterised
+    // (up to what may be held ahead) started on another thread; false when done.
+    bool prepareFirstFrame(Clip& screen, double scale, bool behind);
     // What the frame about to be drawn at `scale` shows of `root` that is not rasterised yet,
     // rasterised together now (see RasterBatch).
     void rasteriseFrameTogether(const Clip& root, double scale);
