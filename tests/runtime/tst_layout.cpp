@@ -375,6 +375,78 @@ private slots:
         QCOMPARE(x.width(), 20.0);
     }
 
+    void aBackdropIsCutAtTheCanvasAndHeldWithoutAlpha_data() {
+        QTest::addColumn<int>("backdropWidth");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("threeBytes");
+        QTest::addRow("covering, at the design size") << 200 << 1.0 << true;
+        QTest::addRow("covering, half as large again") << 200 << 1.5 << true;
+        // Its edges fall inside pixels, which are partly covered.
+        QTest::addRow("covering, at an odd scale") << 200 << 1.062 << false;
+        QTest::addRow("short of the canvas's edge") << 190 << 1.0 << false;
+    }
+    void aBackdropIsCutAtTheCanvasAndHeldWithoutAlpha() {
+        QFETCH(int, backdropWidth);
+        QFETCH(double, scale);
+        QFETCH(bool, threeBytes);
+        // A backdrop with an ornament over the canvas's edge, and a named clip's art over it too.
+        const QByteArray svg =
+            QStringLiteral(
+                R"x(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="150">)x"
+                R"x(<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="150" )x"
+                R"x(gradientUnits="userSpaceOnUse"><stop offset="0" stop-color="#fdeef4"/>)x"
+                R"x(<stop offset="1" stop-color="#3d8bff"/></linearGradient></defs>)x"
+                R"x(<rect width="%1" height="150" fill="url(#sky)"/>)x"
+                R"x(<circle cx="195" cy="10" r="20" fill="#fff" fill-opacity="0.5"/>)x"
+                R"x(<g id="ball"><circle cx="190" cy="140" r="30" fill="#e8453c"/></g></svg>)x")
+                .arg(backdropWidth)
+                .toUtf8();
+        const Layout layout = loadWritten(svg, QStringLiteral("backdrop.svg"));
+        const auto& backdrop = static_cast<const Shape&>(*layout.root().children().front());
+        QCOMPARE(backdrop.artBounds(), QRectF(0, 0, 200, 150));
+        QCOMPARE(layout.get<Clip>(QStringLiteral("ball")).contentBounds().right(), 220.0);
+
+        const QSize size(qRound(200 * scale), qRound(150 * scale));
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied), expected = drawn;
+        drawn.fill(Qt::white);
+        expected.fill(Qt::white);
+        const quint64 before = Shape::rasterBytesMade();
+        {
+            QImage alone = drawn;
+            QPainter painter(&alone);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(scale, scale);
+            RenderContext context(scale);
+            context.drawChild(painter, backdrop);
+        }
+        const quint64 bytes = Shape::rasterBytesMade() - before;
+        const qsizetype threeBytesPerPixel = ((size.width() * 3 + 3) & ~3) * size.height();
+        QVERIFY2(threeBytes ? bytes == quint64(threeBytesPerPixel)
+                            : bytes > quint64(size.width() * size.height() * 4),
+                 qPrintable(QString::number(bytes)));
+        // Taps are tested on the raster drawn, alpha or not.
+        QCOMPARE(backdrop.covers(QPointF(199.5, 149.5)), backdropWidth == 200);
+        {
+            QPainter painter(&drawn);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(scale, scale);
+            RenderContext context(scale);
+            context.drawChild(painter, layout.root());
+            QPainter reference(&expected);
+            reference.setRenderHint(QPainter::Antialiasing);
+            reference.scale(scale, scale);
+            QSvgRenderer(svg).render(&reference, QRectF(0, 0, 200, 150));
+        }
+        int most = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y), b = expected.pixel(x, y);
+                most = std::max({most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                 std::abs(qBlue(a) - qBlue(b))});
+            }
+        QVERIFY2(most <= 1, qPrintable(QString::number(most)));
+    }
+
     void aMissingFileNamesIt() {
         try {
             Layout::load(QStringLiteral("/nonexistent/awal.svg"));

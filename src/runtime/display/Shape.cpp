@@ -7,6 +7,7 @@
 #include <QThreadPool>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 
 #include "display/RenderContext.h"
 
@@ -149,7 +150,10 @@ QSvgRenderer& Shape::renderer() const {
     auto& renderer = drawing().renderer;
     if (!renderer) {
         renderer = std::make_unique<QSvgRenderer>(svg_);
-        if (!bounds_) bounds_ = renderer->boundsOnElement(QStringLiteral("content"));
+        if (!bounds_) {
+            bounds_ = renderer->boundsOnElement(QStringLiteral("content"));
+            if (cut_) bounds_ = *bounds_ & *cut_;
+        }
         // Render exactly the art's extent, one to one with own coordinates.
         if (!bounds_->isEmpty()) renderer->setViewBox(*bounds_);
     }
@@ -173,6 +177,12 @@ QRectF Shape::artBounds() const {
     return *bounds_;
 }
 
+void Shape::cutAt(QRectF area) {
+    Q_ASSERT(!placed_);  // recurring art shares one extent with every shape of it
+    cut_ = area;
+    if (bounds_) bounds_ = *bounds_ & area;
+}
+
 QRectF Shape::contentBounds() const {
     return placement_.isIdentity() ? artBounds() : placement_.mapRect(artBounds());
 }
@@ -185,6 +195,57 @@ namespace {
 // memory or filling a path miles long for a minute. Checked before anything becomes an int.
 constexpr double kMostRasterPixels = 1 << 26;
 constexpr double kFarthestRasterPixel = 1 << 15;
+
+}  // namespace
+
+namespace {
+
+void freeBuffer(void* data) {
+    std::free(data);
+}
+
+// The device pixels art over `bounds` covers at `scale`, where its edges fall on whole pixels.
+std::optional<QRect> wholePixelsOf(QRectF bounds, double scale) {
+    const double edges[] = {bounds.left() * scale, bounds.top() * scale, bounds.right() * scale,
+                            bounds.bottom() * scale};
+    for (const double edge : edges)
+        if (!(std::abs(edge - std::round(edge)) < 1e-6)) return std::nullopt;
+    const QRect whole(QPoint(int(std::lround(edges[0])), int(std::lround(edges[1]))),
+                      QPoint(int(std::lround(edges[2])) - 1, int(std::lround(edges[3])) - 1));
+    return whole.isEmpty() ? std::nullopt : std::optional(whole);
+}
+
+// Art covering every pixel of its extent (a screen's backdrop cut at the screen's edge) needs
+// neither alpha nor spare pixels around it: if every pixel of `inner` in the premultiplied
+// ARGB32 picture at `data` is opaque, the picture becomes `inner` alone at three bytes a pixel,
+// a quarter less memory, and as fast to draw. In place, so that no second picture of a screen's
+// size is held beside the first while it is made; the buffer is then given back to the image,
+// or left as it was with a null image returned.
+QImage opaqueInPlace(uchar* data, qsizetype stride, QRect inner) {
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(data + y * stride) + inner.left();
+        for (int x = 0; x < inner.width(); ++x)
+            if (qAlpha(row[x]) != 255) return QImage();
+    }
+    // Each pixel is read before it is written over, and is written no later in the buffer
+    // than where it was read.
+    const qsizetype packed = (qsizetype(inner.width()) * 3 + 3) & ~qsizetype(3);
+    for (int y = 0; y < inner.height(); ++y) {
+        const auto* from =
+            reinterpret_cast<const quint32*>(data + (inner.top() + y) * stride) + inner.left();
+        uchar* to = data + y * packed;
+        for (int x = 0; x < inner.width(); ++x) {
+            const QRgb pixel = from[x];
+            to[3 * x] = uchar(qRed(pixel));
+            to[3 * x + 1] = uchar(qGreen(pixel));
+            to[3 * x + 2] = uchar(qBlue(pixel));
+        }
+    }
+    auto* shrunk = static_cast<uchar*>(std::realloc(data, size_t(packed) * size_t(inner.height())));
+    if (shrunk) data = shrunk;
+    return QImage(data, inner.width(), inner.height(), packed, QImage::Format_RGB888, freeBuffer,
+                  data);
+}
 
 }  // namespace
 
@@ -207,14 +268,36 @@ QImage Shape::renderArt(QSvgRenderer& renderer, QRectF bounds, double scale, QPo
     }
     const QRect area{QPoint(int(left), int(top)), QPoint(int(right), int(bottom))};
     *origin = area.topLeft();
-    QImage image(area.size(), format);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(-area.topLeft());
-    painter.scale(scale, scale);
-    renderer.render(&painter, bounds);
-    return image;
+    auto paint = [&](QImage& image) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-area.topLeft());
+        painter.scale(scale, scale);
+        renderer.render(&painter, bounds);
+    };
+    if (format != QImage::Format_ARGB32_Premultiplied) {
+        QImage image(area.size(), format);
+        paint(image);
+        return image;
+    }
+    // Painted into a buffer of our own, which an opaque raster can shrink in place (see
+    // opaqueInPlace).
+    const qsizetype stride = qsizetype(area.width()) * 4;
+    auto* data = static_cast<uchar*>(std::malloc(size_t(stride) * size_t(area.height())));
+    if (!data) return QImage();
+    {
+        QImage image(data, area.width(), area.height(), stride, format);
+        paint(image);
+    }
+    if (const auto whole = wholePixelsOf(bounds, scale)) {
+        const QRect inner = whole->translated(-area.topLeft());
+        if (QImage opaque = opaqueInPlace(data, stride, inner); !opaque.isNull()) {
+            *origin += inner.topLeft();
+            return opaque;
+        }
+    }
+    return QImage(data, area.width(), area.height(), stride, format, freeBuffer, data);
 }
 
 namespace {
@@ -431,6 +514,7 @@ bool Shape::drawsAs(const DisplayObject& other) const {
 std::unique_ptr<DisplayObject> Shape::clone() const {
     // The bytes are shared, not copied.
     auto copy = std::make_unique<Shape>(svg_, placement(), bounds_);
+    copy->cut_ = cut_;
     copyStateTo(*copy);
     return copy;
 }

@@ -31,7 +31,8 @@ public:
 
     // An independent tree of the same file, for a part placed on many screens.
     Layout copy() const;
-    // Takes the tree out, for placing inside another tree.
+    // Takes the tree out, for placing inside another tree at its origin: the art at its top
+    // level is cut at the canvas, which lies over the same screen.
     std::unique_ptr<Clip> release() { return std::move(root_); }
 
 private:

@@ -1,6 +1,8 @@
 #include "layout/LayoutTreeBuilder.h"
 
+#include <QRegularExpression>
 #include <QSet>
+#include <optional>
 
 #include "display/Button.h"
 #include "display/Shape.h"
@@ -20,6 +22,25 @@ bool hasNamedDescendant(const XmlElement& e) {
     return false;
 }
 
+// The document's canvas in its own units: its viewBox, or else its width and height.
+std::optional<QRectF> canvasOf(const XmlElement& svg) {
+    const QStringList box =
+        svg.attribute(QStringLiteral("viewBox"))
+            .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    bool ok[4] = {false, false, false, false};
+    QRectF canvas;
+    if (box.size() == 4) {
+        canvas = QRectF(box[0].toDouble(&ok[0]), box[1].toDouble(&ok[1]), box[2].toDouble(&ok[2]),
+                        box[3].toDouble(&ok[3]));
+    } else {
+        ok[0] = ok[1] = true;
+        canvas = QRectF(0, 0, svg.attribute(QStringLiteral("width")).toDouble(&ok[2]),
+                        svg.attribute(QStringLiteral("height")).toDouble(&ok[3]));
+    }
+    if (!(ok[0] && ok[1] && ok[2] && ok[3]) || !canvas.isValid()) return std::nullopt;
+    return canvas;
+}
+
 bool isMarked(const XmlElement& e, const char* mark) {
     return e.attribute(QStringLiteral("class")).split(' ').contains(QLatin1String(mark));
 }
@@ -31,6 +52,12 @@ public:
     std::unique_ptr<Clip> build(const XmlElement& svg) {
         auto root = std::make_unique<Clip>(QString());
         fillClip(svg, *root);
+        // The canvas is the screen the tree is drawn on: art at the top level reaching past it
+        // (a backdrop's ornaments over its edge) is never seen, and not rasterised.
+        if (const auto canvas = canvasOf(svg))
+            for (const auto& child : root->children())
+                if (child->kind() == DisplayObject::Kind::Shape)
+                    static_cast<Shape&>(*child).cutAt(*canvas);
         return root;
     }
 
