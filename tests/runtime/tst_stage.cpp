@@ -58,6 +58,13 @@ class StageTest : public QObject {
         return image;
     }
 
+    static void knowExtents(const DisplayObject& tree) {
+        for (const auto& child : tree.children()) {
+            child->contentBounds();
+            knowExtents(*child);
+        }
+    }
+
     // Two copies of the tree on frames 1 and 2 (labelled "two") of a stopped timeline, on a
     // stage of their own: a tap on screen one's card moves to two, and its echoes follow.
     struct TwoScreens {
@@ -651,11 +658,13 @@ private slots:
                 QVERIFY(art.holdsRaster());
                 QVERIFY(more.holdsRaster());
             }
+            // The extents of the tree's own art worked out, as a compiled layout holds them.
+            knowExtents(screens.two.root());
+            const quint64 parsed = Shape::artParsed();
             screens.timeline.move(QStringLiteral("two"));
             output.render();
             QCOMPARE(Shape::rastersMade(), before + 2);
-            QVERIFY(!art.holdsParsedArt());
-            QVERIFY(!more.holdsParsedArt());
+            QCOMPARE(Shape::artParsed(), parsed);
             QCOMPARE(output.image.pixelColor(800, 450), QColor(0x1e, 0x88, 0xe5));
             QCOMPARE(output.image.pixelColor(200, 600), QColor(0x43, 0xa0, 0x47));
         }
@@ -684,11 +693,12 @@ private slots:
             screens.one.root().addChild(std::move(own));
             std::optional<PoolHeld> held;
             if (poolBusy) held.emplace();
+            const quint64 parsed = Shape::artParsed();
             screens.clock.advance(0.1);
             stage.tick();
             output.render();
             QVERIFY(art.holdsRaster());
-            QCOMPARE(art.holdsParsedArt(), poolBusy);
+            QCOMPARE(Shape::artParsed() - parsed, quint64(poolBusy ? 1 : 0));
             QCOMPARE(output.image.pixelColor(1000, 150), fill);
         }
     }
@@ -765,6 +775,7 @@ private slots:
             // from it.
             stage.prepare(size);
             const quint64 made = Shape::rastersMade();
+            const quint64 parsed = Shape::artParsed();
             for (int k = 0; k < Stage::kFramesComing / 2 && frame < kFrames; ++k) {
                 clock.advance(1.0 / Stage::kTicksPerSecond);
                 stage.tick();
@@ -774,7 +785,7 @@ private slots:
                 QCOMPARE(Shape::rastersMade(), made);
                 const Shape& drawing = *drawings[size_t(frame - 1)];
                 QVERIFY(drawing.holdsRaster());
-                QVERIFY(!drawing.holdsParsedArt());
+                QCOMPARE(Shape::artParsed(), parsed);
                 QCOMPARE(output.image.pixel(40 + 60 * frame, 360),
                          QColor::fromHsv(frame * 17 % 360, 200, 220).rgb());
             }
@@ -820,6 +831,42 @@ private slots:
     // The hidden screen's own first frame takes none of the room of the screens ahead: once
     // the advert goes, the screen a tap leads to is made ready as ever, however large the
     // screen under the advert.
+    // A screen no tap was expected to lead to: the screens held so far go before it is drawn,
+    // and what it has in common with them is drawn from what they made, not made again.
+    void aScreenNothingMadeReadyForIsDrawnOnceTheOthersHaveGone() {
+        Layout one = Layout::load(QStringLiteral(TEST_DATA_DIR "/tree.svg"));
+        Layout ahead = one.copy(), other = one.copy();
+        Timeline timeline{3};
+        timeline.addLabel(QStringLiteral("other"), 3);
+        timeline.addScene(1, 1, one.root());
+        timeline.addScene(2, 2, ahead.root());
+        timeline.addScene(3, 3, other.root());
+        timeline.start();
+        timeline.stop();
+        ManualClock clock;
+        Stage stage{clock, timeline};
+        auto& onlyAhead = static_cast<Shape&>(ahead.root().addChild(std::make_unique<Shape>(
+            "<svg xmlns='http://www.w3.org/2000/svg' width='1280' height='720'><g "
+            "id='content'><rect x='900' y='500' width='300' height='200' fill='#fdd835'/></g>"
+            "</svg>")));
+        stage.setScreensAhead([&](const Clip& screen) {
+            return &screen == &one.root() ? std::vector{&ahead.root()} : std::vector<Clip*>{};
+        });
+        const QSize size(1280, 720);
+        Output output(stage, size);
+        output.render();
+        const QImage first = output.image.copy();
+        int slices = 0;
+        while (stage.prepare(size)) QVERIFY(++slices < 40);
+        QVERIFY(onlyAhead.holdsRaster());
+        const quint64 made = Shape::rastersMade();
+        timeline.move(QStringLiteral("other"));
+        output.render();
+        QVERIFY(!onlyAhead.holdsRaster());
+        QCOMPARE(Shape::rastersMade(), made);
+        QCOMPARE(output.image, first);
+    }
+
     void aScreenHiddenUnderAnOverlayLeavesTheScreensAheadTheirRoom() {
         TwoScreens screens;
         Stage& stage = screens.stage;

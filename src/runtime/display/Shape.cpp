@@ -130,6 +130,7 @@ SharedRasters& sharedRasters() {
 }
 
 quint64 rastersMadeSoFar = 0;
+quint64 artParsedSoFar = 0;
 quint64 rasterBytesMadeSoFar = 0;
 
 }  // namespace
@@ -150,6 +151,7 @@ QSvgRenderer& Shape::renderer() const {
     auto& renderer = drawing().renderer;
     if (!renderer) {
         renderer = std::make_unique<QSvgRenderer>(svg_);
+        ++artParsedSoFar;
         if (!bounds_) {
             bounds_ = renderer->boundsOnElement(QStringLiteral("content"));
             if (cut_) bounds_ = *bounds_ & *cut_;
@@ -378,6 +380,9 @@ void Shape::rasterise(double deviceScale) const {
         d.rasterOrigin = found->origin;
     } else {
         d.raster = render(scale, &d.rasterOrigin);
+        // Once rasterised, only another scale needs the parsed art again: its document is let
+        // go, as the art rasterised elsewhere is (a page's come to about a megabyte).
+        d.renderer.reset();
         ++rastersMadeSoFar;
         rasterBytesMadeSoFar += quint64(d.raster.sizeInBytes());
         shared.add(svg_, scale, deviceScale, {d.raster, d.rasterOrigin});
@@ -394,6 +399,10 @@ void Shape::rasterise(double deviceScale) const {
 
 void Shape::dropUnusedRasters() {
     sharedRasters().dropUnused();
+}
+
+quint64 Shape::artParsed() {
+    return artParsedSoFar;
 }
 
 quint64 Shape::rastersMade() {

@@ -52,14 +52,15 @@ public:
 
     // Whether the art is held rasterised now, ready to be drawn without parsing or painting it.
     bool holdsRaster() const { return drawing_ && !drawing_->raster.isNull(); }
-    // Whether the art is held parsed: not once it was rasterised elsewhere (see RasterBatch).
-    bool holdsParsedArt() const { return drawing_ && drawing_->renderer; }
 
     // Lets go of the shared rasters no shape draws now (a screen was left).
     static void dropUnusedRasters();
     // How many rasters (of art, its tints and hit masks) shapes have made so far, for checks
     // that art is drawn and tested from what was made before.
     static quint64 rastersMade();
+    // How often shapes have parsed their art here so far (art rasterised elsewhere is parsed
+    // there, see RasterBatch), for checks that art made elsewhere is not read again.
+    static quint64 artParsed();
     // The bytes of art rasterised so far, for keeping what is made ahead within a budget.
     static quint64 rasterBytesMade();
     // Starts rasterising the batch's art on a thread of Qt's pool at idle priority, one batch at

@@ -212,6 +212,7 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion a
     const QRect all(QPoint(0, 0), output);
     if (area.isEmpty()) area = all;
     Clip* root = screen();
+    const double scale = std::min(fit(output).scale * pixelRatio, kMostScale);
     if (root != rendered_) {
         // Two changes before the next slice: the first screen left goes now.
         if (left_ && *left_ != root) letGoOfOthers();
@@ -221,6 +222,14 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion a
     }
     rendered_ = root;
     renderedSize_ = output;
+    // A screen nothing made ready rasterises most of its art in this frame: held beside the
+    // screen left and all made ready for it, it would add up to three screens at once. So it
+    // first takes up what it has in common with them, and they go before it is drawn.
+    if (left_ && root && keepsRasters_ &&
+        std::find(preparedAhead_.begin(), preparedAhead_.end(), root) == preparedAhead_.end()) {
+        takeUpArtMade(*root, scale);
+        letGoOfOthers();
+    }
     if (root) root->takeChanges();
     // Art made behind and done by now is drawn from, not made again here: a tap can come
     // before the slice that would have taken it in, and the frame would hold it twice.
@@ -228,7 +237,7 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion a
     // The art new in a frame of an animation (the next picture of an interlude, a pop-in's
     // larger size), painted here, would wake a dozen of Qt's pool threads for each shape.
     if (root && keepsRasters_ && !screenHidden() && isAnimating())
-        rasteriseFrameTogether(*root, std::min(fit(output).scale * pixelRatio, kMostScale));
+        rasteriseFrameTogether(*root, scale);
     // Qt's raster engine hands a fill of more than about a hundred spans (a span is a run of
     // one row) to its pool of worker threads and waits for them: each frame of an animation
     // woke a dozen threads, thousands of context switches a second. So the picture is painted
@@ -354,6 +363,15 @@ bool Stage::rasteriseFramesComing(const Clip& root, double scale) {
     framesComingBehind_ = true;
     Shape::rasteriseBehind(std::move(batch));
     return true;
+}
+
+void Stage::takeUpArtMade(const Clip& root, double scale) {
+    RenderContext context(scale);
+    context.prepareFirstFrameOnly();
+    // A gathering pass takes up the art made already; what is missing is left to the frame.
+    RasterBatch missing(0);
+    context.gatherInto(missing);
+    context.prepareChild(root);
 }
 
 void Stage::rasteriseFrameTogether(const Clip& root, double scale) {

@@ -133,6 +133,8 @@ private:
     // `scale`, counted against the room ahead; or if `behind` all its art not yet rasterised
     // (up to what may be held ahead) started on another thread; false when done.
     bool prepareFirstFrame(Clip& screen, double scale, bool behind);
+    // The art of `root`'s first frame at `scale` that is rasterised already, held by it.
+    void takeUpArtMade(const Clip& root, double scale);
     // What the frame about to be drawn at `scale` shows of `root` that is not rasterised yet,
     // rasterised together now (see RasterBatch).
     void rasteriseFrameTogether(const Clip& root, double scale);
