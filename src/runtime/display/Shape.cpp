@@ -152,10 +152,7 @@ QSvgRenderer& Shape::renderer() const {
     if (!renderer) {
         renderer = std::make_unique<QSvgRenderer>(svg_);
         ++artParsedSoFar;
-        if (!bounds_) {
-            bounds_ = renderer->boundsOnElement(QStringLiteral("content"));
-            if (cut_) bounds_ = *bounds_ & *cut_;
-        }
+        if (!bounds_) bounds_ = renderer->boundsOnElement(QStringLiteral("content"));
         // Render exactly the art's extent, one to one with own coordinates.
         if (!bounds_->isEmpty()) renderer->setViewBox(*bounds_);
     }
@@ -181,8 +178,10 @@ QRectF Shape::artBounds() const {
 
 void Shape::cutAt(QRectF area) {
     Q_ASSERT(!placed_);  // recurring art shares one extent with every shape of it
-    cut_ = area;
-    if (bounds_) bounds_ = *bounds_ & area;
+    const QRectF cut = artBounds() & area;
+    // Parsed for its extent alone: drawing it rasterises it, and reads it again if need be.
+    releaseCaches();
+    bounds_ = cut;
 }
 
 QRectF Shape::contentBounds() const {
@@ -523,7 +522,6 @@ bool Shape::drawsAs(const DisplayObject& other) const {
 std::unique_ptr<DisplayObject> Shape::clone() const {
     // The bytes are shared, not copied.
     auto copy = std::make_unique<Shape>(svg_, placement(), bounds_);
-    copy->cut_ = cut_;
     copyStateTo(*copy);
     return copy;
 }

@@ -39,8 +39,8 @@ public:
     // The art's extent before placement.
     QRectF artBounds() const;
     // Nothing of the art is ever seen outside `area` of own coordinates (a screen's backdrop
-    // reaching past the edge of the screen): its extent, and so its rasters, end there. For
-    // art drawn where it stands, not placed.
+    // reaching past the edge of the screen): its extent, worked out now if not known, and so
+    // its rasters end there. For art drawn where it stands, not placed.
     void cutAt(QRectF area);
 
     // The placed art's extent.
@@ -119,6 +119,5 @@ private:
     QTransform placement_;
     bool placed_;                           // recurring art, its extent worked out once for all
     mutable std::optional<QRectF> bounds_;  // kept when the parsed art is let go
-    std::optional<QRectF> cut_;             // see cutAt
     mutable std::unique_ptr<Drawing> drawing_;
 };
