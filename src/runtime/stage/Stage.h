@@ -76,7 +76,7 @@ public:
     // screen comes instead.
     using ScreensAhead = std::function<std::vector<Clip*>(const Clip& screen)>;
     void setScreensAhead(ScreensAhead screensAhead) { screensAhead_ = std::move(screensAhead); }
-    // A page of this app's and the title at 1280x720 (9 MB and 4 MB): the first screens a
+    // A page of this app's and the title at 1280x720 (up to 10 MB and 3 MB): the first screens a
     // tap leads to, and the art later ones share with them. On a larger window, less of them.
     static constexpr qsizetype kMostBytesAhead = 14 << 20;
     // Frames of a playing timeline whose art is rasterised behind before they come: each frame
