@@ -218,8 +218,8 @@ std::optional<QRect> wholePixelsOf(QRectF bounds, double scale) {
 
 // Art covering every pixel of its extent (a screen's backdrop cut at the screen's edge) needs
 // neither alpha nor spare pixels around it: if every pixel of `inner` in the premultiplied
-// ARGB32 picture at `data` is opaque, the picture becomes `inner` alone at three bytes a pixel,
-// a quarter less memory, and as fast to draw. In place, so that no second picture of a screen's
+// ARGB32 picture at `data` is opaque, the picture becomes `inner` alone at three bytes a pixel:
+// a quarter less memory, drawn about as fast. In place, so that no second picture of a screen's
 // size is held beside the first while it is made; the buffer is then given back to the image,
 // or left as it was with a null image returned.
 QImage opaqueInPlace(uchar* data, qsizetype stride, QRect inner) {
