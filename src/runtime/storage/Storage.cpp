@@ -18,6 +18,15 @@ namespace {
 // Temporary files carry this mark and a random tail; nothing else in the folder does.
 const QString kTemporaryMark = QStringLiteral(".saving-");
 
+// Whether a file in the folder is one a save wrote its new value to (a name, the mark and six
+// characters of its own), left there if the save was cut short. Matched here rather than by a
+// wildcard filter of QDir: that is a regular expression, and compiling it once at start-up
+// paged in half a megabyte of the expression library for the app's whole run.
+bool isTemporaryName(QStringView entry) {
+    constexpr qsizetype kOwnCharacters = 6;  // what the save's XXXXXX becomes
+    return entry.size() > kOwnCharacters && entry.chopped(kOwnCharacters).endsWith(kTemporaryMark);
+}
+
 QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
@@ -233,9 +242,8 @@ void Storage::removeLeftovers() const {
     // the listing of a large folder, and a copy starting meanwhile waits a moment for its
     // shared lock instead of running without one.
     QDir dir(directory_);
-    const QStringList listed =
-        dir.entryList({QStringLiteral("*") + kTemporaryMark + QStringLiteral("??????")},
-                      QDir::Files | QDir::Hidden | QDir::System);
+    QStringList listed = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    listed.removeIf([](const QString& entry) { return !isTemporaryName(entry); });
     if (!openFolderLock()) return;
     if (::flock(folderLock_, LOCK_EX | LOCK_NB) == 0)
         for (const QString& entry : listed)
