@@ -87,7 +87,7 @@ App::Screens::Screens(Layout pilih1, Layout pilih2, Layout celebration, Layout m
                       const Shell& shell, const ProgressStore& progress, AdPlacements& ads)
     : pilih1(std::move(pilih1)),
       pilih2(std::move(pilih2)),
-      celebration(std::move(celebration)),
+      frog(Frog::of(std::move(celebration))),
       message(std::move(message)),
       selection(shell, progress, ads, this->pilih1, this->pilih2) {}
 
@@ -122,8 +122,9 @@ void App::buildPictures(std::vector<PictureLayouts> layouts) {
             shell_, entry,
             ColoringPage::Layouts{picture.pageLayout, read.palette, screens_->message}, ads_);
         picture.pageLayout.root().addChild(read.palette.release());
-        picture.result = std::make_unique<ResultScreen>(shell_, entry, picture.resultLayout,
-                                                        screens_->celebration, progress_, ads_);
+        picture.result = std::make_unique<ResultScreen>(
+            shell_, entry, picture.resultLayout, [this]() -> Clip& { return frog(); }, progress_,
+            ads_);
     }
 }
 
@@ -159,6 +160,30 @@ void App::letGoOfIntro() {
     timeline_.removeScene(1);
     stage_.letGo(intro_->root());
     intro_.reset();
+}
+
+App::Screens::Frog App::Screens::Frog::of(Layout celebration) {
+    Clip& kodok = celebration.get<Clip>(QStringLiteral("kodok"));
+    return {std::move(celebration), kodok};
+}
+
+Clip& App::frog() {
+    std::optional<Screens::Frog>& frog = screens_->frog;
+    if (!frog)
+        frog.emplace(
+            Screens::Frog::of(Layout::load(layoutPath(assetDirectory_, QStringLiteral("kodok")))));
+    return frog->kodok;
+}
+
+void App::letGoOfFrog() {
+    std::optional<Screens::Frog>& frog = screens_->frog;
+    if (!frog) return;
+    // It may stand on the result screen shown last, which is not on show now: it goes home to
+    // be let go with its tree. What that screen listed of it as changed is never read, as a
+    // screen entered is drawn whole.
+    frog->kodok.moveTo(frog->layout.root());
+    stage_.letGo(frog->kodok);
+    frog.reset();
 }
 
 void App::hangScreens() {
@@ -207,22 +232,27 @@ void App::planScreensAhead() {
         screensAhead_.insert(screen == 1 ? &s.pilih1.root() : &s.pilih2.root(), {ahead});
     }
     // The frog joins the result screen as it is entered, so it is made ready on its own.
-    Clip& frog = s.celebration.get<Clip>(QStringLiteral("kodok"));
     for (size_t i = 0; i < s.pictures.size(); ++i) {
         const Picture& picture = s.pictures[i];
         const PictureCatalogue::Entry& entry = PictureCatalogue::kEntries[i];
         const QString back = PictureCatalogue::label(entry.backTarget);
         const QString next = PictureCatalogue::label(entry.nextTarget);
-        screensAhead_.insert(&picture.pageLayout.root(),
-                             {{&picture.resultLayout.root(), &frog}, timeline_.frameOf(back)});
-        screensAhead_.insert(&picture.resultLayout.root(), {{}, timeline_.frameOf(next)});
+        screensAhead_.insert(
+            &picture.pageLayout.root(),
+            {{&picture.resultLayout.root()}, timeline_.frameOf(back), Ahead::Frog::MadeReady});
+        screensAhead_.insert(&picture.resultLayout.root(),
+                             {{}, timeline_.frameOf(next), Ahead::Frog::Shown});
     }
+    // Asked once the screen shown has drawn its first frame, while the app is idle: the time
+    // to read a tree for the screens ahead, or to let go of one no screen ahead needs.
     stage_.setScreensAhead([this](const Clip& screen) {
+        Ahead ahead = screensAhead_.value(&screen);
+        if (ahead.frog == Ahead::Frog::LetGo) letGoOfFrog();
         // The interludes' trees are read anew for each showing.
         for (const auto& [interlude, into] : {std::pair{&screens_->loading1, &screens_->pilih1},
                                               std::pair{&screens_->loading2, &screens_->pilih2}})
             if (*interlude && &screen == &(*interlude)->root()) return std::vector{&into->root()};
-        Ahead ahead = screensAhead_.value(&screen);
+        if (ahead.frog == Ahead::Frog::MadeReady) ahead.built.push_back(&frog());
         if (ahead.interlude) ahead.built.push_back(timeline_.madeAhead(ahead.interlude));
         return ahead.built;
     });

@@ -99,7 +99,15 @@ private:
         // leads to one, and held all the while they were the largest trees in memory.
         std::optional<Layout> loading1;
         std::optional<Layout> loading2;
-        Layout celebration;  // the frog, on whichever result screen is on show
+        // The frog, on whichever result screen is on show, with its tree: read while a page
+        // (whose result is made ready) or a result is shown and let go on the other screens,
+        // where it was the largest tree held.
+        struct Frog {
+            static Frog of(Layout celebration);
+            Layout layout;
+            Clip& kodok;
+        };
+        std::optional<Frog> frog;
         // The try-again message, on whichever page is on show: it shows on one page at a
         // time, and a copy for each page held twelve times its tree.
         Layout message;
@@ -113,6 +121,9 @@ private:
     void hangScreens();
     void planScreensAhead();
     void letGoOfIntro();
+    // The frog, read again if it was let go.
+    Clip& frog();
+    void letGoOfFrog();
     void hangInterlude(int first, int last, const QString& name, std::optional<Layout>& tree);
 
     Timeline timeline_;
@@ -133,6 +144,8 @@ private:
     struct Ahead {
         std::vector<Clip*> built;
         int interlude = 0;  // its first frame; none
+        // A page makes the frog ready for its result, a result shows it; the rest let it go.
+        enum class Frog { LetGo, MadeReady, Shown } frog = Frog::LetGo;
     };
     QHash<const Clip*, Ahead> screensAhead_;
     std::future<ScreenLayouts> reading_;  // last: a reading still under way is waited for first

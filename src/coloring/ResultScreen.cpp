@@ -10,21 +10,22 @@ constexpr int kCelebrationFirstFrame = 2;
 }
 
 ResultScreen::ResultScreen(const Shell& shell, const PictureCatalogue::Entry& entry,
-                           const Layout& layout, const Layout& celebration, ProgressStore& progress,
+                           const Layout& layout, Celebration celebration, ProgressStore& progress,
                            AdPlacements& ads)
     : shell_(shell),
       entry_(entry),
       progress_(progress),
       ads_(ads),
       screen_(layout.root()),
-      kodok_(celebration.get<Clip>(QStringLiteral("kodok"))),
+      kodok_(std::move(celebration)),
       btnnexthc_(layout.get<Clip>(QStringLiteral("btnnexthc_%1").arg(entry.picture))) {}
 
 void ResultScreen::enter() {
     shell_.timeline.stop();
     shell_.cues.suaramenang1();
-    if (kodok_.parent() != &screen_) kodok_.moveTo(screen_);
-    kodok_.gotoAndPlay(kCelebrationFirstFrame);
+    Clip& kodok = kodok_();
+    if (kodok.parent() != &screen_) kodok.moveTo(screen_);
+    kodok.gotoAndPlay(kCelebrationFirstFrame);
     shell_.popIns.popIn(btnnexthc_, 1.0);
     btnnexthc_.addTapHandler(QStringLiteral("kebtnnexthc_%1").arg(entry_.picture),
                              [this](const TapEvent&) { kebtnnexthc(); });

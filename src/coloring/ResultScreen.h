@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "PictureCatalogue.h"
 
 class AdPlacements;
@@ -12,10 +14,12 @@ struct Shell;
 // place where a picture becomes completed: marked, saved, and back to its selection screen.
 class ResultScreen {
 public:
-    // `celebration` holds the clip `kodok`, which every result screen shows: each takes it
-    // over, on top of its own art, when it is entered.
+    // The clip `kodok`, which every result screen shows: each takes it over, on top of its own
+    // art, when it is entered. Asked for then, as it is read only while it may be shown.
+    using Celebration = std::function<Clip&()>;
+
     ResultScreen(const Shell& shell, const PictureCatalogue::Entry& entry, const Layout& layout,
-                 const Layout& celebration, ProgressStore& progress, AdPlacements& ads);
+                 Celebration celebration, ProgressStore& progress, AdPlacements& ads);
 
     void enter();
 
@@ -27,6 +31,6 @@ private:
     ProgressStore& progress_;
     AdPlacements& ads_;
     Clip& screen_;
-    Clip& kodok_;
+    Celebration kodok_;
     Clip& btnnexthc_;
 };

@@ -77,6 +77,37 @@ private slots:
         QCOMPARE(Shape::rastersMade(), before);
     }
 
+    // The frog is held only where a result is on show or made ready: a result screen left for
+    // the selection screens no longer has it, and the next page makes it ready again, so its
+    // result dances at once, drawn from what was made before the tap.
+    void theFrogLetGoElsewhereIsReadyAgainForTheNextResult() {
+        auto frogOn = [this](const char* result) {
+            const Timeline& timeline = h->app().timeline();
+            return timeline.sceneAt(timeline.frameOf(QString::fromLatin1(result)))
+                ->find(QStringLiteral("kodok"));
+        };
+        h->toTitle();
+        for (const char* button : {"btn_mulai", "btnkepc_1"}) {
+            restOnScreen();
+            QVERIFY(h->tap(QString::fromLatin1(button)));
+        }
+        for (int picture : {1, 2}) {
+            QVERIFY(h->colourByKey(picture));
+            restOnScreen();
+            QCOMPARE(rastersMadeByTap(QStringLiteral("btnok_%1").arg(picture)), quint64(0));
+            DisplayObject* frog = frogOn(picture == 1 ? "hc_1" : "hc_2");
+            QVERIFY(frog && static_cast<Clip*>(frog)->isPlaying());
+            QCOMPARE(frog->parent()->children().back().get(), frog);
+            QVERIFY(h->tap(QStringLiteral("btnnexthc_%1").arg(picture)));
+            h->throughInterlude();
+            QCOMPARE(h->label(), QStringLiteral("pilih1"));
+            restOnScreen();
+            QCOMPARE(frogOn("hc_1"), nullptr);
+            QCOMPARE(frogOn("hc_2"), nullptr);
+            QVERIFY(h->tap(QStringLiteral("btnkepc_2")));
+        }
+    }
+
     // An interlude makes the selection screen it plays into while it plays, one shape at a
     // time between its frames: its end shows that screen without rasterising.
     void anInterludeEndsOnASelectionScreenMadeWhileItPlayed() {
