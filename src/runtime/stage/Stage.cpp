@@ -83,6 +83,12 @@ Fit fit(QSize output) {
     return {scale, QTransform(0, scale, -scale, 0, left + across * scale, top)};
 }
 
+// Device pixels to a design unit, the scale art is rasterised at on `output`: a device of a
+// higher density draws the same screen in more of its pixels, up to the largest scale.
+double rasterScaleOn(QSize output, double pixelRatio) {
+    return std::min(fit(output).scale * pixelRatio, Stage::kMostScale);
+}
+
 }  // namespace
 
 Stage::Stage(Clock& clock, Timeline& timeline) : clock_(clock), timeline_(timeline) {
@@ -212,7 +218,7 @@ void Stage::render(QPainter& painter, QSize output, double pixelRatio, QRegion a
     const QRect all(QPoint(0, 0), output);
     if (area.isEmpty()) area = all;
     Clip* root = screen();
-    const double scale = std::min(fit(output).scale * pixelRatio, kMostScale);
+    const double scale = rasterScaleOn(output, pixelRatio);
     if (root != rendered_) {
         // Two changes before the next slice: the first screen left goes now.
         if (left_ && *left_ != root) letGoOfOthers();
@@ -276,7 +282,7 @@ void Stage::paint(QPainter& painter, QSize output, double pixelRatio, QRect area
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setTransform(f.toOutput, true);
         painter.setClipRect(QRectF(0, 0, kDesignWidth, kDesignHeight), Qt::IntersectClip);
-        RenderContext context(std::min(f.scale * pixelRatio, kMostScale), keepsRasters_);
+        RenderContext context(rasterScaleOn(output, pixelRatio), keepsRasters_);
         context.setCull(cull);
         // The painter of a high-density device already carries its pixel ratio.
         if (!screenHidden()) context.drawChild(painter, *root);
@@ -289,7 +295,7 @@ bool Stage::prepare(QSize output, double pixelRatio) {
     letGoOfOthers();
     Clip* root = screen();
     if (!root || root != rendered_ || output != renderedSize_ || !keepsRasters_) return false;
-    const double scale = std::min(fit(output).scale * pixelRatio, kMostScale);
+    const double scale = rasterScaleOn(output, pixelRatio);
     const bool changed = root->changes().everything || !root->changes().objects.empty();
     if (screenHidden()) {
         // Nothing under the overlay is drawn, so no frame takes the screen's changes; left
