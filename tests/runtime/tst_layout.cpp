@@ -76,6 +76,53 @@ private slots:
         QCOMPARE(go.width(), 110.0);
     }
 
+    // An animation at a quarter of the frame rate writes each pose four times: one group shows
+    // on all of them, drawn alone on each, played through and copied as such.
+    void aFrameWrittenAsTheOneBeforeItIsThatFrameHeld() {
+        const Layout layout = Layout::load(QStringLiteral(TEST_DATA_DIR "/held-frames.svg"));
+        Clip& dance = layout.get<Clip>(QStringLiteral("dance"));
+        auto heldAs = [](const Clip& clip) {
+            QList<int> groups;  // for each frame, which of the clip's groups it shows
+            for (const DisplayObject* frame : clip.frames())
+                for (size_t i = 0; i < clip.children().size(); ++i)
+                    if (clip.children()[i].get() == frame) groups << int(i);
+            return groups;
+        };
+        QCOMPARE(heldAs(dance), (QList<int>{0, 0, 1, 1, 2, 2, 3}));
+        QCOMPARE(dance.children().size(), size_t(4));
+        for (int frame = 1; frame <= 7; ++frame) {
+            dance.gotoAndStop(frame);
+            QCOMPARE(dance.drawnChildren(), std::vector{dance.frames()[size_t(frame - 1)]});
+            QCOMPARE(dance.stopsAt(frame), frame == 5 || frame == 6);
+        }
+        dance.gotoAndPlay(1);
+        for (int frame = 2; frame <= 5; ++frame) {
+            layout.root().takeChanges();
+            dance.advance();
+            QCOMPARE(dance.currentFrame(), frame);
+            QCOMPARE(dance.drawnChildren(), std::vector{dance.frames()[size_t(frame - 1)]});
+            // A pose held is nothing to draw again.
+            const bool held = frame % 2 == 0;
+            QCOMPARE(layout.root().changes().objects.empty(), held);
+        }
+        QVERIFY(!dance.isPlaying());
+        const Layout copy = layout.copy();
+        QCOMPARE(heldAs(copy.get<Clip>(QStringLiteral("dance"))), heldAs(dance));
+        // Frames holding named objects are never one group: the names would stand twice.
+        const QByteArray named =
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\"><g id=\"c\">"
+            "<g class=\"frame\"><g id=\"n\"><rect width=\"1\" height=\"1\"/></g></g>"
+            "<g class=\"frame\"><g id=\"n\"><rect width=\"1\" height=\"1\"/></g></g>"
+            "</g></svg>";
+        try {
+            loadWritten(named, QStringLiteral("named.svg"));
+            QFAIL("no error");
+        } catch (const LayoutError& error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("more than once")),
+                     error.what());
+        }
+    }
+
     void aCopyIsIndependentAndComplete() {
         const Layout layout = fixture();
         layout.get<Clip>(QStringLiteral("card")).gotoAndStop(2);

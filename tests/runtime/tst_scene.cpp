@@ -90,14 +90,14 @@ void describe(const DisplayObject& o, int depth, QString& out) {
     for (const auto& child : o.children()) {
         QString role;
         if (clip) {
+            // Every frame the group shows on, as a frame held for several is one group.
             const auto& frames = clip->frames();
-            const auto at = std::find(frames.begin(), frames.end(), child.get());
-            if (at != frames.end()) {
-                const int frame = int(at - frames.begin()) + 1;
-                role = QStringLiteral("frame %1%2")
-                           .arg(frame)
-                           .arg(clip->stopsAt(frame) ? QStringLiteral(" stop") : QString());
-            }
+            for (int frame = 1; frame <= int(frames.size()); ++frame)
+                if (frames[size_t(frame - 1)] == child.get())
+                    role += QStringLiteral("%1frame %2%3")
+                                .arg(role.isEmpty() ? QString() : QStringLiteral(", "))
+                                .arg(frame)
+                                .arg(clip->stopsAt(frame) ? QStringLiteral(" stop") : QString());
         }
         if (button && child.get() == button->upLook()) role = QStringLiteral("up");
         if (button && child.get() == button->downLook()) role = QStringLiteral("down");
@@ -220,6 +220,15 @@ private slots:
         QCOMPARE(loaded.file(), QStringLiteral("tree.svg"));
         QCOMPARE(description(loaded.root()), description(frames.root()));
         QVERIFY(description(Layout::loadSvg(svg).root()) != description(frames.root()));
+    }
+
+    void aHeldFrameIsWrittenOnceAndReadBackHeld() {
+        const Layout svg = Layout::loadSvg(QStringLiteral(TEST_DATA_DIR "/held-frames.svg"));
+        const QByteArray bytes = writeScene(svg.root());
+        const std::unique_ptr<Clip> read =
+            readScene(QStringLiteral("held-frames.svg"), bytes, false);
+        QCOMPARE(description(*read), description(svg.root()));
+        QVERIFY(description(*read).contains(QStringLiteral("frame 5 stop, frame 6 stop")));
     }
 
     void aDamagedSceneIsRefusedByName_data() {

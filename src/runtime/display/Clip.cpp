@@ -5,6 +5,12 @@ void Clip::addFrame(std::unique_ptr<DisplayObject> frame, bool stopsPlayback) {
     stops_.push_back(stopsPlayback);
 }
 
+void Clip::repeatFrame(bool stopsPlayback) {
+    if (frames_.empty()) return;
+    frames_.push_back(frames_.back());
+    stops_.push_back(stopsPlayback);
+}
+
 void Clip::gotoAndStop(int frame) {
     playing_ = false;
     looping_ = false;
@@ -29,6 +35,10 @@ void Clip::showFrame(int frame) {
     if (frame == current_) return;
     DisplayObject& shown = *frames_[size_t(current_ - 1)];
     DisplayObject& next = *frames_[size_t(frame - 1)];
+    if (&next == &shown) {
+        current_ = frame;  // a pose held: nothing shown changes
+        return;
+    }
     // A long animation would otherwise keep every frame it ever showed rasterised. The frame
     // before the one leaving lets go, not the one leaving: the art it shares with the next
     // stays rasterised while the next is drawn, so none of it is let go and made again. A clip
@@ -50,7 +60,7 @@ std::vector<DisplayObject*> Clip::drawnChildren() const {
     auto frame = frames_.begin();
     for (const auto& child : children()) {
         if (frame != frames_.end() && child.get() == *frame) {
-            ++frame;
+            while (frame != frames_.end() && child.get() == *frame) ++frame;
             if (child.get() != shownFrame) continue;
         }
         drawn.push_back(child.get());
@@ -67,7 +77,9 @@ std::unique_ptr<DisplayObject> Clip::clone() const {
             copy->addChild(child->clone());
             continue;
         }
-        copy->addFrame(child->clone(), stopsAt(int(frame - frames_.begin()) + 1));
+        copy->addFrame(child->clone(), stops_[size_t(frame - frames_.begin())]);
+        for (auto again = frame + 1; again != frames_.end() && *again == child.get(); ++again)
+            copy->repeatFrame(stops_[size_t(again - frames_.begin())]);
     }
     copy->current_ = current_;
     copy->playing_ = playing_;

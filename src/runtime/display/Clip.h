@@ -11,8 +11,12 @@ public:
     // Adds a frame group after the existing ones (the layout loader's job). Playback that
     // arrives at a stopping frame stops there.
     void addFrame(std::unique_ptr<DisplayObject> frame, bool stopsPlayback = false);
+    // Adds a frame that shows the last frame added once more: an animation holding a pose for
+    // several ticks draws it from one tree, not a copy a tick.
+    void repeatFrame(bool stopsPlayback = false);
 
-    // The frame groups among the children, frame 1 first.
+    // The frame groups among the children, frame 1 first: one entry a frame, so a group shown
+    // on several frames in a row stands in it as often.
     const std::vector<DisplayObject*>& frames() const { return frames_; }
     bool stopsAt(int frame) const { return stops_[size_t(frame - 1)]; }
 

@@ -91,13 +91,21 @@ private:
         names_.insert(id);
     }
 
-    // Children of a clip: frames apart, the rest drawn on every frame.
+    // Children of a clip: frames apart, the rest drawn on every frame. A frame written as the
+    // one before it, to the letter, is that frame shown once more (an animation at a quarter
+    // of the frame rate writes each pose four times); one holding named objects cannot be, as
+    // their names would stand twice.
     void fillClip(const XmlElement& e, Clip& clip) {
+        const XmlElement* previous = nullptr;
         fillChildren(e, clip, [&](const XmlElement& c) {
             if (!isMarked(c, "frame")) return false;
             if (c.hasAttribute(QStringLiteral("id")))
                 fail(c, QStringLiteral("a frame must not be named"));
-            clip.addFrame(makeGroup(c, ArtRuns::PlacedArtApart), isMarked(c, "stop"));
+            if (previous && previous->source == c.source && !hasNamedDescendant(c))
+                clip.repeatFrame(isMarked(c, "stop"));
+            else
+                clip.addFrame(makeGroup(c, ArtRuns::PlacedArtApart), isMarked(c, "stop"));
+            previous = &c;
             return true;
         });
     }

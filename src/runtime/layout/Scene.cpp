@@ -3,6 +3,7 @@
 #include <zlib.h>
 #include <QHash>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -14,7 +15,8 @@
 // The bytes: a header, the table of art (offset and size of each piece's SVG, every piece once
 // however many shapes draw it), the tree depth first, deflated, then the art itself, each piece
 // gzipped. Each object is its kind, name and placement, then what its kind holds; a holder's
-// children each carry their role in it (a frame, a stopping frame, a button's look).
+// children each carry their role in it (a frame, a stopping frame, a button's look), and a frame
+// shown again on the next frames follows as that role alone, once a frame.
 //
 // Both are compressed because a scene compiled into the binary is read where it lies, and what
 // the process reads of it stays in its resident memory: the tree, read once, is a seventeenth
@@ -24,7 +26,7 @@
 namespace {
 
 constexpr quint32 kMagic = 0x43425343;  // "CBSC"
-constexpr quint32 kVersion = 2;
+constexpr quint32 kVersion = 3;
 constexpr quint32 kHeaderBytes = 5 * 4;
 // Far deeper than any layout nests; a damaged scene is refused before the stack runs out.
 constexpr int kDeepest = 200;
@@ -62,7 +64,16 @@ QByteArray gzipped(const QByteArray& svg) {
     return out;
 }
 
-enum class Role : quint8 { Plain, Frame, StoppingFrame, UpLook, DownLook };
+// A frame that shows the frame before it once more is its role alone, with no object.
+enum class Role : quint8 {
+    Plain,
+    Frame,
+    StoppingFrame,
+    UpLook,
+    DownLook,
+    SameFrame,
+    SameStoppingFrame
+};
 
 // Numbers little-endian, text as UTF-16 code units after their count: read by copying, a
 // field at a time, with no stream in between.
@@ -218,10 +229,24 @@ private:
             case DisplayObject::Kind::Group:
                 break;
         }
-        out << quint32(o.children().size());
+        std::vector<std::pair<Role, const DisplayObject*>> entries;
         for (const auto& child : o.children()) {
-            out << roleOf(o, *child);
-            object(out, *child);
+            entries.emplace_back(roleOf(o, *child), child.get());
+            if (o.kind() != DisplayObject::Kind::Clip) continue;
+            const auto& clip = static_cast<const Clip&>(o);
+            const auto& frames = clip.frames();
+            auto at = std::find(frames.begin(), frames.end(), child.get());
+            if (at == frames.end()) continue;
+            for (++at; at != frames.end() && *at == child.get(); ++at)
+                entries.emplace_back(clip.stopsAt(int(at - frames.begin()) + 1)
+                                         ? Role::SameStoppingFrame
+                                         : Role::SameFrame,
+                                     nullptr);
+        }
+        out << quint32(entries.size());
+        for (const auto& [role, child] : entries) {
+            out << role;
+            if (child) object(out, *child);
         }
     }
 
@@ -358,7 +383,14 @@ private:
         for (quint32 i = 0; i < count; ++i) {
             quint8 role = 0;
             in_ >> role;
-            check(role <= quint8(Role::DownLook), "its tree is damaged");
+            check(role <= quint8(Role::SameStoppingFrame), "its tree is damaged");
+            if (role == quint8(Role::SameFrame) || role == quint8(Role::SameStoppingFrame)) {
+                check(holder.kind() == DisplayObject::Kind::Clip &&
+                          !static_cast<Clip&>(holder).frames().empty(),
+                      "its tree is damaged");
+                static_cast<Clip&>(holder).repeatFrame(role == quint8(Role::SameStoppingFrame));
+                continue;
+            }
             const bool frame = role == quint8(Role::Frame) || role == quint8(Role::StoppingFrame);
             const bool look = role == quint8(Role::UpLook) || role == quint8(Role::DownLook);
             check((!frame || holder.kind() == DisplayObject::Kind::Clip) &&
