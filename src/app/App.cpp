@@ -239,20 +239,20 @@ void App::planScreensAhead() {
         const QString next = PictureCatalogue::label(entry.nextTarget);
         screensAhead_.insert(
             &picture.pageLayout.root(),
-            {{&picture.resultLayout.root()}, timeline_.frameOf(back), Ahead::Frog::MadeReady});
+            {{&picture.resultLayout.root()}, timeline_.frameOf(back), Ahead::FrogUse::MadeReady});
         screensAhead_.insert(&picture.resultLayout.root(),
-                             {{}, timeline_.frameOf(next), Ahead::Frog::Shown});
+                             {{}, timeline_.frameOf(next), Ahead::FrogUse::Shown});
     }
     // Asked once the screen shown has drawn its first frame, while the app is idle: the time
     // to read a tree for the screens ahead, or to let go of one no screen ahead needs.
     stage_.setScreensAhead([this](const Clip& screen) {
         Ahead ahead = screensAhead_.value(&screen);
-        if (ahead.frog == Ahead::Frog::LetGo) letGoOfFrog();
+        if (ahead.frogUse == Ahead::FrogUse::LetGo) letGoOfFrog();
         // The interludes' trees are read anew for each showing.
         for (const auto& [interlude, into] : {std::pair{&screens_->loading1, &screens_->pilih1},
                                               std::pair{&screens_->loading2, &screens_->pilih2}})
             if (*interlude && &screen == &(*interlude)->root()) return std::vector{&into->root()};
-        if (ahead.frog == Ahead::Frog::MadeReady) ahead.built.push_back(&frog());
+        if (ahead.frogUse == Ahead::FrogUse::MadeReady) ahead.built.push_back(&frog());
         if (ahead.interlude) ahead.built.push_back(timeline_.madeAhead(ahead.interlude));
         return ahead.built;
     });

@@ -101,7 +101,7 @@ private:
         std::optional<Layout> loading2;
         // The frog, on whichever result screen is on show, with its tree: read while a page
         // (whose result is made ready) or a result is shown and let go on the other screens,
-        // where it was the largest tree held.
+        // which have no use for it.
         struct Frog {
             static Frog of(Layout celebration);
             Layout layout;
@@ -145,7 +145,7 @@ private:
         std::vector<Clip*> built;
         int interlude = 0;  // its first frame; none
         // A page makes the frog ready for its result, a result shows it; the rest let it go.
-        enum class Frog { LetGo, MadeReady, Shown } frog = Frog::LetGo;
+        enum class FrogUse { LetGo, MadeReady, Shown } frogUse = FrogUse::LetGo;
     };
     QHash<const Clip*, Ahead> screensAhead_;
     std::future<ScreenLayouts> reading_;  // last: a reading still under way is waited for first
