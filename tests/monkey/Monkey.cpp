@@ -33,11 +33,14 @@ namespace {
 constexpr long kCheckpointEvents = 1000;
 // What a launch parses and lays out lazily has settled by this age: later growth is growth.
 constexpr long kSettledEvents = 5000;
-constexpr double kHalvesLimitMiB = 1.0;
-// Settled launches of all seeds grow by 0 to 4 KiB per thousand events as the rest of their
-// art gets parsed; a leak of a few hundred bytes per screen visit crosses this. Short runs
-// have too few settled events to tell the two apart.
-constexpr double kSettledLimitKiBPerThousand = 16.0;
+// From the first half of a run to the second the seeds grow by 0.01 to 0.06 MiB, and by up to
+// 0.16 in the sanitizers' short runs; 200 bytes kept for good at each page's entry make it
+// 0.38 to 0.46.
+constexpr double kHalvesLimitMiB = 0.25;
+// Settled launches grow by 0 to 3.6 KiB every thousand events, run to run; 400 bytes a page
+// holds on to at each of its entries make it 7.7 to 11.6. Short runs have too few settled
+// events to tell the two apart.
+constexpr double kSettledLimitKiBPerThousand = 6.0;
 constexpr long kSettledEventsJudged = 50000;
 constexpr int kRecentEvents = 16;
 

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThreadPool>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,6 +48,12 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     qInstallMessageHandler(quietDebugLines);
+    // Each pool thread that rasterises art with text in it keeps the fonts and glyphs it met
+    // for as long as it lives. With a thread for every core, a many-core machine's threads
+    // fill theirs one by one over the whole run, bounded but read as up to 17 KiB of growth every
+    // thousand events on 15 cores; two threads, the smallest machines' count, have filled
+    // theirs before a launch settles.
+    QThreadPool::globalInstance()->setMaxThreadCount(2);
 
     MonkeyOptions options;
     QString jsonFile;
